@@ -1,0 +1,210 @@
+#pragma once
+/// The engine: owns the scene, the simulated time, the virtual wall clock, the seeded
+/// random generator, the debug log, preferences, the data folder, routines, timed calls
+/// and the engine systems (physics, navigation, tweens …), and runs the frame:
+///
+///   frame(dt):  time += dt
+///     Start of behaviours not yet started
+///     physics steps due (fixed length): FixedUpdate of behaviours, routines waiting for
+///       the physics step, each system's OnPhysicsStep (collision callbacks)
+///     Start of behaviours not yet started
+///     Update of behaviours; each system's OnFrame(dt); LateUpdate of behaviours
+///     routines whose wait is over; timed calls that are due
+///     end of frame: destroys that are due, in the order they were asked
+///
+/// Behaviour passes run in (execution order, creation order). Everything is single
+/// threaded and deterministic: the same seed, scene and script give the same run.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/log/DebugLog.h"
+#include "platform/routines/Routine.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Random.h"
+
+namespace ash {
+
+struct EngineSettings {
+    double frameTime = 1.0 / 30.0;  ///< seconds per frame
+    double fixedStep = 0.02;        ///< seconds per physics step
+    uint64_t seed = 0;
+    DateTime startTime = DateTime::FromCivil(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc);
+    int localOffsetMinutes = 0;
+    /// Where preferences and the persistent data live (empty = not kept on disk).
+    std::filesystem::path dataDir;
+    bool echoLog = false;  ///< log lines also go to stderr
+};
+
+/// A part of the platform stepped with the frame (physics world, agents, tweens …).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual const char* Name() const = 0;
+    virtual void OnPhysicsStep(float dt) {}
+    virtual void OnFrame(float dt) {}
+    /// Before the object (and its components) are freed.
+    virtual void OnObjectDestroyed(GameObject& go) {}
+    virtual void OnComponentDestroyed(Component& c) {}
+    /// This system's part of the `run` dump (an object under its Name()).
+    virtual void Dump(nlohmann::json& out) const {}
+    Engine* engine() const { return engine_; }
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    Engine(const Engine&) = delete;
+    ~Engine();
+
+    /// The engine the game code talks to (the one most recently made current; a new
+    /// engine makes itself current).
+    static Engine* Current();
+    void MakeCurrent();
+
+    Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
+    const EngineSettings& settings() const { return settings_; }
+    void SetFrameTime(double seconds) { settings_.frameTime = seconds; }
+    void SetFixedStep(double seconds) { settings_.fixedStep = seconds; }
+
+    // ---- time ----
+    /// Simulated seconds since start (during a physics step: the step's time).
+    double time() const { return inFixed_ ? fixedTime_ : time_; }
+    double frameTime() const { return time_; }
+    double fixedTime() const { return fixedTime_; }
+    /// Seconds of this frame, or of the physics step while in one.
+    float deltaTime() const { return inFixed_ ? static_cast<float>(settings_.fixedStep) : deltaTime_; }
+    float fixedDeltaTime() const { return static_cast<float>(settings_.fixedStep); }
+    long long frameCount() const { return frame_; }
+    long long physicsStepCount() const { return fixedSteps_; }
+    bool inFixedStep() const { return inFixed_; }
+
+    // ---- running ----
+    /// One frame of the set frame time.
+    void Step() { Step(settings_.frameTime); }
+    void Step(double dt);
+    /// Frames until `seconds` more simulated seconds have passed (or `stop` says so).
+    void RunFor(double seconds, const std::function<bool()>& stop = {});
+    void SetFocus(bool focus);
+    /// The quit call to every behaviour.
+    void Quit();
+
+    Random& random() { return random_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    DebugLog& log() { return log_; }
+    const DebugLog& log() const { return log_; }
+    Preferences& preferences() { return prefs_; }
+    DataFolder& dataFolder() { return dataFolder_; }
+
+    // ---- systems ----
+    /// The system of type T, created on first use (kept in creation order).
+    template <class T>
+    T& GetSystem() {
+        if (T* t = FindSystem<T>()) return *t;
+        auto s = std::make_unique<T>();
+        T* raw = s.get();
+        raw->engine_ = this;
+        systems_.push_back(std::move(s));
+        return *raw;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+    // ---- routines and timed calls (behaviours use their own members) ----
+    RoutineId StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Behaviour& owner);
+    size_t routineCount() const;
+    void AddTimedCall(Behaviour& owner, const std::string& name, double delay, double repeat);
+    void CancelTimedCalls(const Behaviour& owner, const std::string* name);
+    bool HasTimedCall(const Behaviour& owner, const std::string& name) const;
+
+    /// Systems and the scene tell the engine when objects die.
+    void NotifyDestroyed(GameObject& go);
+    void NotifyDestroyed(Component& c);
+
+private:
+    void RunPhysicsStep();
+    void ResumeRoutines(bool fixedPhase);
+    void RunTimedCalls();
+
+    EngineSettings settings_;
+    std::unique_ptr<Scene> scene_;
+    Random random_;
+    Clock clock_;
+    DebugLog log_;
+    Preferences prefs_;
+    DataFolder dataFolder_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    double time_ = 0;
+    double fixedTime_ = 0;
+    float deltaTime_ = 0;
+    long long frame_ = 0;
+    long long fixedSteps_ = 0;
+    bool inFixed_ = false;
+
+    struct RoutineEntry {
+        RoutineId id;
+        Ref<Behaviour> owner;
+        const Behaviour* ownerRaw;
+        Routine::Handle top;
+        Routine::Handle current;
+        std::unique_ptr<WaitState> wait;
+        bool stopRequested = false;
+        int running = 0;  ///< > 0 while its code is on the stack
+    };
+    void RunRoutine(RoutineEntry* r);
+    void KillRoutine(RoutineEntry& r);
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineId nextRoutine_ = 1;
+    bool resuming_ = false;
+
+    struct TimedCall {
+        Ref<Behaviour> owner;
+        const Behaviour* ownerRaw;
+        std::string name;
+        double due;
+        double repeat;
+        long long order;
+        bool cancelled;
+    };
+    std::vector<TimedCall> timed_;
+    long long timedOrder_ = 0;
+};
+
+/// Time of the current engine, for game code.
+struct Time {
+    static double time() { return Engine::Current()->time(); }
+    static float deltaTime() { return Engine::Current()->deltaTime(); }
+    static float fixedDeltaTime() { return Engine::Current()->fixedDeltaTime(); }
+    static long long frameCount() { return Engine::Current()->frameCount(); }
+};
+
+/// The current engine's seeded generator, for game code.
+struct RandomRange {
+    static int Range(int minInclusive, int maxExclusive) { return Engine::Current()->random().Range(minInclusive, maxExclusive); }
+    static float Range(float minInclusive, float maxInclusive) { return Engine::Current()->random().Range(minInclusive, maxInclusive); }
+    static std::string NewGuid() { return Engine::Current()->random().NewGuid(); }
+};
+
+}  // namespace ash

@@ -1,0 +1,63 @@
+#pragma once
+/// Components: what a game object carries. Every concrete class names itself with
+/// ASH_COMPONENT(ClassName) so that the engine can copy it for templates and find its
+/// designer fields.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/Ref.h"
+
+namespace ash {
+
+class GameObject;
+class Transform;
+class Engine;
+
+class Component : public Object {
+public:
+    Component() = default;
+    /// A copy belongs to no object until it is added to one.
+    Component(const Component& o) : Object(o) {}
+    ~Component() override = default;
+
+    virtual const char* TypeName() const = 0;
+    /// A copy carrying the same designer fields (used when a template is instantiated).
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    /// The designer fields of the concrete class.
+    virtual const TypeInfo& Type() const = 0;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    Engine& engine() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    /// The state shown for this component in the `run` dump; the default shows the
+    /// designer fields.
+    virtual void DumpState(nlohmann::json& out) const;
+
+    /// Called by the engine when the component joins an object (before any engine call).
+    virtual void OnAttached() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace ash
+
+#define ASH_COMPONENT(T)                                                                      \
+public:                                                                                       \
+    static constexpr const char* kTypeName = #T;                                              \
+    const char* TypeName() const override { return #T; }                                      \
+    std::unique_ptr<::ash::Component> Clone() const override { return std::make_unique<T>(*this); } \
+    const ::ash::TypeInfo& Type() const override { return ::ash::TypeInfoOf<T>(#T); }
+

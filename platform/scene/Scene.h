@@ -1,0 +1,148 @@
+#pragma once
+/// The running scene: every object in creation order, the root objects, the behaviours in
+/// frame order, the template store, find operations, instantiation and destruction.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+
+namespace ash {
+
+class Engine;
+
+class Scene {
+public:
+    explicit Scene(Engine* engine, std::string name = "Scene");
+    Scene(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    Engine* engine() const { return engine_; }
+
+    // ---- creating ----
+    /// A new active object under `parent` (nullptr = root), at the parent's origin.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    /// A new object in the template store (kept outside the scene; never called by the
+    /// engine). Children are added by passing a template object's transform as parent.
+    GameObject* CreateTemplateObject(const std::string& name, Transform* parent = nullptr);
+    /// Registers a template root under a name (also reachable as "template:Name").
+    void AddTemplate(const std::string& name, GameObject* root);
+    GameObject* GetTemplate(const std::string& name) const;
+    const std::map<std::string, GameObject*>& templates() const { return templates_; }
+
+    /// Copies `original` (a template or a scene object) with its children, components and
+    /// designer fields; references inside the copied tree point into the copy. The copy is
+    /// placed at `position`/`rotation` (world) under `parent` and its creation steps run at
+    /// once (when it is active).
+    GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    /// Copies at the original's local pose under `parent`.
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+
+    /// Objects created between Begin and End get their creation steps at End, in
+    /// (execution order, creation order): a scene load or a template copy.
+    void BeginBatch();
+    void EndBatch();
+
+    // ---- destroying ----
+    /// Destroys the object (with its children) or the component at the end of the frame,
+    /// or `delay` seconds of simulated time later.
+    void Destroy(Object* target, float delay = 0.0f);
+    /// Destroys now (loaders and tests; never inside engine calls of the target).
+    void DestroyImmediate(Object* target);
+    /// Runs the destroys that are due; the engine calls it at the end of each frame.
+    void FlushDestroys(double now);
+
+    // ---- finding ----
+    /// First / all objects carrying T, in creation order; inactive ones only when asked.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (!o->IsAlive() || o->destroyMarked_) continue;
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (!o->IsAlive() || o->destroyMarked_) continue;
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    /// An active object by name, or by path "A/B/C" from a root.
+    GameObject* Find(const std::string& nameOrPath) const;
+    /// Any object (active or not) by path "A/B/C" from a root.
+    GameObject* FindByPath(const std::string& path) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+
+    /// Every object in creation order (destroyed ones leave at the end of their frame).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Behaviours in frame order.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    // ---- engine side ----
+    void RunStarts();
+    template <class F>
+    void ForEachActiveBehaviour(F&& f) {
+        // behaviours added during the pass wait for the next one
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) f(*b);
+        }
+    }
+    /// Called on every behaviour (quit, focus), active or not.
+    template <class F>
+    void ForEachBehaviour(F&& f) {
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Behaviour* b = behaviours_[i]) f(*b);
+    }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    void AddRoot(GameObject* go);
+    void RemoveRoot(GameObject* go);
+    void Register(Component* c);
+    void Awaken(Behaviour* b);
+    void OnActivated(GameObject* go);
+    void OnDeactivated(GameObject* go);
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void CompactBehaviours();
+    GameObject* CopyTree(const GameObject* src, Transform* parent, std::map<const Object*, Object*>& map);
+
+    Engine* engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> templateObjects_;
+    std::map<std::string, GameObject*> templates_;
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    long long seq_ = 0;
+    int batchDepth_ = 0;
+    std::vector<Ref<Behaviour>> pendingAwake_;
+    struct PendingDestroy {
+        double due;
+        long long order;
+        Ref<Object> target;
+    };
+    std::vector<PendingDestroy> destroys_;
+    long long destroyOrder_ = 0;
+};
+
+}  // namespace ash
