@@ -1,0 +1,51 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/Commands.h"
+#include "app/RunFlags.h"
+#include "content/Runner.h"
+#include "content/SceneLoader.h"
+
+namespace ash::cli {
+
+void AddRunCommand(CLI::App& app, int& exitCode) {
+    auto* cmd = app.add_subcommand("run", "Load a scene, simulate it headless and write a state dump");
+    auto flags = std::make_shared<RunFlags>();
+    cmd->add_option("SCENE", flags->options.scene, "Scene file (JSON), e.g. data/demo/level1.scene.json")->required();
+    AddRunFlags(*cmd, *flags, 60.0);
+    cmd->footer(
+        "The dump is one JSON object: \"time\", \"frames\", \"physicsSteps\", \"seed\", \"clock\",\n"
+        "\"objects\" (every object by path with what its components show), \"systems\" and \"log\".\n"
+        "Scripts are JSON lists of {\"at\": seconds, \"action\": NAME, ...}; `ashgrove actions`\n"
+        "lists the actions. Scene format: docs/scene-format.md.\n"
+        "Exit codes: 0 done, 2 bad usage, 3 bad input (scene, script, data).");
+    cmd->callback([flags, &exitCode] {
+        std::string err;
+        if (!ResolveRunFlags(*flags, err)) {
+            std::cerr << "ashgrove run: " << err << "\n";
+            exitCode = 2;
+            return;
+        }
+        try {
+            Runner runner(flags->options);
+            runner.Load();
+            runner.Run();
+            if (!runner.WriteDump(&err)) {
+                std::cerr << "ashgrove run: " << err << "\n";
+                exitCode = 3;
+                return;
+            }
+            if (!flags->options.quiet) {
+                Engine& e = runner.engine();
+                std::cerr << "ran " << e.frameTime() << " simulated seconds (" << e.frameCount() << " frames, "
+                          << e.physicsStepCount() << " physics steps) in " << runner.wallSeconds() << " s\n";
+            }
+            exitCode = 0;
+        } catch (const ContentError& e) {
+            std::cerr << "ashgrove run: " << e.what() << "\n";
+            exitCode = 3;
+        }
+    });
+}
+
+}  // namespace ash::cli

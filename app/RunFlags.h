@@ -1,0 +1,56 @@
+#pragma once
+/// The options shared by `run` and `play`.
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "content/Runner.h"
+
+namespace ash::cli {
+
+struct RunFlags {
+    RunOptions options;
+    std::string startTime;
+    std::string script;
+    std::string dataDir;
+    std::string dump;
+};
+
+inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
+    f.options.seconds = defaultSeconds;
+    cmd.add_option("--seconds", f.options.seconds, "Simulated seconds to run")->check(CLI::PositiveNumber)->capture_default_str();
+    cmd.add_option("--seed", f.options.seed, "Seed of the random generator")->capture_default_str();
+    cmd.add_option("--fps", f.options.fps, "Frames per simulated second")->check(CLI::Range(1.0, 1000.0))->capture_default_str();
+    cmd.add_option("--fixed-step", f.options.fixedStep, "Physics step length in seconds")
+        ->check(CLI::Range(0.001, 1.0))
+        ->capture_default_str();
+    cmd.add_option("--start-time", f.startTime, "Virtual wall clock at start, ISO 8601 (default 2026-01-01T00:00:00Z)");
+    cmd.add_option("--script", f.script, "Script of timed actions (JSON)");
+    cmd.add_option("--data-dir", f.dataDir,
+                   "Folder for preferences and the save file (default $XDG_DATA_HOME/ashgrove or ~/.local/share/ashgrove)");
+    cmd.add_option("--dump", f.dump, "Write the final state dump (JSON) here");
+    cmd.add_option("--dump-every", f.options.dumpEvery,
+                   "Also write a dump line every T simulated seconds to the dump file with .jsonl")
+        ->check(CLI::PositiveNumber);
+    cmd.add_flag("--realtime", f.options.realtime, "Pace the run to the wall clock");
+    cmd.add_flag("--quiet", f.options.quiet, "No progress line and no debug log on stderr");
+}
+
+/// Turns the text options into run options; false with `error` on a bad value.
+inline bool ResolveRunFlags(RunFlags& f, std::string& error) {
+    if (!f.startTime.empty()) {
+        auto t = DateTime::ParseIso8601(f.startTime);
+        if (!t) {
+            error = "--start-time: not an ISO 8601 instant: " + f.startTime;
+            return false;
+        }
+        f.options.startTime = *t;
+    }
+    if (!f.script.empty()) f.options.script = f.script;
+    if (!f.dataDir.empty()) f.options.dataDir = f.dataDir;
+    if (!f.dump.empty()) f.options.dump = f.dump;
+    return true;
+}
+
+}  // namespace ash::cli

@@ -1,0 +1,20 @@
+#include "content/ActionRegistry.h"
+#include "content/SceneLoader.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace ash {
+
+void RegisterGenericActions(ActionRegistry& r);
+
+void RegisterAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry& reg = ComponentRegistry::Global();
+    ActionRegistry& act = ActionRegistry::Global();
+    (void)reg;
+    // every subsystem adds its components, assets and script actions here
+    RegisterGenericActions(act);
+}
+
+}  // namespace ash

@@ -1,0 +1,89 @@
+#include "content/Runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "content/Dump.h"
+#include "content/SceneLoader.h"
+
+namespace ash {
+
+Runner::Runner(RunOptions options) : options_(std::move(options)) {}
+Runner::~Runner() = default;
+
+void Runner::Load() {
+    EngineSettings s;
+    s.frameTime = 1.0 / options_.fps;
+    s.fixedStep = options_.fixedStep;
+    s.seed = options_.seed;
+    if (options_.startTime) s.startTime = *options_.startTime;
+    s.dataDir = options_.dataDir.empty() ? DefaultDataRoot() : options_.dataDir;
+    s.echoLog = !options_.quiet;
+    engine_ = std::make_unique<Engine>(s);
+    if (options_.script) script_ = Script::Load(*options_.script);
+    LoadScene(*engine_, options_.scene);
+}
+
+std::filesystem::path Runner::DumpLinesPath() const {
+    std::filesystem::path p = options_.dump ? *options_.dump : std::filesystem::path("dump.json");
+    if (p.extension() == ".json") p.replace_extension(".jsonl");
+    else p += ".jsonl";
+    return p;
+}
+
+void Runner::Run(const std::function<bool(Engine&)>& stop) {
+    using clock = std::chrono::steady_clock;
+    Engine& e = *engine_;
+    e.MakeCurrent();
+    const auto t0 = clock::now();
+    auto lastProgress = t0;
+    bool progressShown = false;
+    std::ofstream lines;
+    if (options_.dumpEvery > 0) {
+        lines.open(DumpLinesPath(), std::ios::binary | std::ios::trunc);
+    }
+    double nextDump = options_.dumpEvery;
+    const double end = options_.seconds;
+    const double dt = 1.0 / options_.fps;
+    if (script_) script_->RunDue(e, e.frameTime());
+    while (e.frameTime() + 1e-9 < end) {
+        if (stop && stop(e)) break;
+        e.Step(std::min(dt, end - e.frameTime()));
+        if (script_) script_->RunDue(e, e.frameTime());
+        if (options_.dumpEvery > 0 && e.frameTime() + 1e-9 >= nextDump) {
+            lines << BuildDump(e, false).dump() << '\n';
+            nextDump += options_.dumpEvery;
+        }
+        auto now = clock::now();
+        if (options_.realtime) {
+            auto target = t0 + std::chrono::duration<double>(e.frameTime());
+            if (target > now) std::this_thread::sleep_until(target);
+            now = clock::now();
+        }
+        if (!options_.quiet && now - lastProgress > std::chrono::seconds(1) && now - t0 > std::chrono::seconds(2)) {
+            double wall = std::chrono::duration<double>(now - t0).count();
+            std::fprintf(stderr, "\rsimulated %.1f s of %.1f s, %.0fx real time   ", e.frameTime(), end,
+                         wall > 0 ? e.frameTime() / wall : 0.0);
+            lastProgress = now;
+            progressShown = true;
+        }
+    }
+    wallSeconds_ = std::chrono::duration<double>(clock::now() - t0).count();
+    if (progressShown) std::fprintf(stderr, "\n");
+}
+
+bool Runner::WriteDump(std::string* error) const {
+    if (!options_.dump) return true;
+    std::ofstream out(*options_.dump, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        if (error) *error = options_.dump->string() + ": cannot write the dump";
+        return false;
+    }
+    out << BuildDump(*engine_).dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace ash

@@ -1,0 +1,59 @@
+#pragma once
+/// A headless run of a scene: load, step the frame loop for the asked simulated time as
+/// fast as the machine allows (or paced to the wall clock), apply the script's actions
+/// at their times, write dumps.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/Script.h"
+#include "platform/loop/Engine.h"
+
+namespace ash {
+
+struct RunOptions {
+    std::filesystem::path scene;
+    double seconds = 60;
+    uint64_t seed = 0;
+    double fps = 30;
+    double fixedStep = 0.02;
+    std::optional<DateTime> startTime;
+    std::optional<std::filesystem::path> script;
+    std::filesystem::path dataDir;  ///< empty = the default data folder
+    std::optional<std::filesystem::path> dump;
+    double dumpEvery = 0;  ///< > 0: a dump line every so many simulated seconds
+    bool realtime = false;
+    bool quiet = false;
+};
+
+class Runner {
+public:
+    explicit Runner(RunOptions options);
+    ~Runner();
+
+    /// Loads the scene and the script; throws ContentError on bad input.
+    void Load();
+    /// Runs until the time is over or `stop` answers true (checked each frame).
+    void Run(const std::function<bool(Engine&)>& stop = {});
+    /// Writes the final dump if one was asked for; false with `error` on failure.
+    bool WriteDump(std::string* error) const;
+
+    Engine& engine() { return *engine_; }
+    const RunOptions& options() const { return options_; }
+    /// Wall-clock seconds spent in Run.
+    double wallSeconds() const { return wallSeconds_; }
+    /// Path of the periodic dump lines (FILE.json -> FILE.jsonl).
+    std::filesystem::path DumpLinesPath() const;
+
+private:
+    RunOptions options_;
+    std::unique_ptr<Engine> engine_;
+    std::optional<Script> script_;
+    double wallSeconds_ = 0;
+};
+
+}  // namespace ash

@@ -1,0 +1,332 @@
+#include "content/SceneLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/loop/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace ash {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+nlohmann::json ReadJsonFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string(), "", "cannot open the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        // turn the byte offset into line:column
+        size_t off = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i < off; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string msg = e.what();
+        if (auto p = msg.find("]: "); p != std::string::npos) msg = msg.substr(p + 3);
+        throw ContentError(file.string(), "line " + std::to_string(line) + ", column " + std::to_string(col),
+                           "not valid JSON: " + msg);
+    }
+}
+
+namespace {
+
+std::string EscapePointer(const std::string& key) {
+    std::string o;
+    for (char c : key) {
+        if (c == '~') o += "~0";
+        else if (c == '/') o += "~1";
+        else o += c;
+    }
+    return o;
+}
+
+class Loader : public FieldReader {
+public:
+    Loader(Engine& e, fs::path file) : engine_(e), scene_(e.scene()), file_(std::move(file)) {}
+
+    void Load(const json& doc) {
+        if (!doc.is_object()) Fail("", "expected a JSON object with \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            static const std::set<std::string> known{"scene", "assets", "templates", "objects", "settings", "description"};
+            if (!known.count(it.key())) Fail("/" + EscapePointer(it.key()), "unknown key (expected one of scene, assets, templates, objects, settings, description)");
+        }
+        if (doc.contains("settings") && !doc["settings"].is_object()) Fail("/settings", "expected an object");
+        if (doc.contains("assets")) LoadAssets(doc["assets"]);
+
+        scene_.BeginBatch();
+        try {
+            if (doc.contains("templates")) {
+                const json& ts = doc["templates"];
+                if (!ts.is_array()) Fail("/templates", "expected an array of object trees");
+                for (size_t i = 0; i < ts.size(); ++i) {
+                    const std::string where = "/templates/" + std::to_string(i);
+                    GameObject* root = Build(ts[i], where, nullptr, true);
+                    if (templates_.count(root->name())) Fail(where + "/name", "duplicate template name \"" + root->name() + "\"");
+                    if (scene_.GetTemplate(root->name())) Fail(where + "/name", "a template \"" + root->name() + "\" exists already");
+                    templates_[root->name()] = root;
+                }
+            }
+            if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("/objects", "expected an array of objects");
+            const json& os = doc["objects"];
+            for (size_t i = 0; i < os.size(); ++i) Build(os[i], "/objects/" + std::to_string(i), nullptr, false);
+            // references, now that every object exists
+            for (auto& d : deferred_) {
+                try {
+                    d.fn();
+                } catch (const FieldError& e) {
+                    Fail(d.where + e.where(), e.what());
+                }
+            }
+        } catch (...) {
+            scene_.CancelBatch();
+            for (GameObject* g : created_)
+                if (g->IsAlive()) scene_.DestroyImmediate(g);
+            throw;
+        }
+        for (auto& [name, root] : templates_) scene_.AddTemplate(name, root);
+        for (auto& [key, asset] : assets_) scene_.AddAsset(key.first, key.second, asset);
+        if (doc.contains("settings"))
+            for (auto it = doc["settings"].begin(); it != doc["settings"].end(); ++it) scene_.settings()[it.key()] = it.value();
+        scene_.EndBatch();
+    }
+
+    // ---- FieldReader ----
+    void Defer(std::function<void()> fn) override { deferred_.push_back({currentField_, std::move(fn)}); }
+
+    GameObject* FindObject(const std::string& ref) override {
+        if (!ref.empty() && ref[0] == '#') {
+            auto it = ids_.find(ref.substr(1));
+            return it == ids_.end() ? nullptr : it->second;
+        }
+        if (ref.rfind("template:", 0) == 0) {
+            std::string rest = ref.substr(9);
+            size_t slash = rest.find('/');
+            std::string head = rest.substr(0, slash);
+            GameObject* root = nullptr;
+            if (auto it = templates_.find(head); it != templates_.end()) root = it->second;
+            else root = scene_.GetTemplate(head);
+            if (!root || slash == std::string::npos) return root;
+            Transform* t = root->transform()->Find(std::string_view(rest).substr(slash + 1));
+            return t ? t->gameObject() : nullptr;
+        }
+        if (ambiguous_.count(ref)) throw FieldError("", "the path \"" + ref + "\" names more than one object; give one an \"id\" and refer to \"#id\"");
+        if (auto it = paths_.find(ref); it != paths_.end()) return it->second;
+        return scene_.FindByPath(ref);
+    }
+
+    std::shared_ptr<void> FindAsset(const std::string& kind, const std::string& name) override {
+        if (auto it = assets_.find({kind, name}); it != assets_.end()) return it->second;
+        return scene_.FindAsset(kind, name);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+        throw ContentError(file_.string(), where.empty() ? "" : where, what);
+    }
+
+    void LoadAssets(const json& list) {
+        if (!list.is_array()) Fail("/assets", "expected an array of asset files or folders");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string where = "/assets/" + std::to_string(i);
+            if (!list[i].is_string()) Fail(where, "expected a file or folder path");
+            fs::path p = file_.parent_path() / list[i].get<std::string>();
+            std::error_code ec;
+            if (fs::is_directory(p, ec)) {
+                std::vector<fs::path> files;
+                for (const auto& e : fs::recursive_directory_iterator(p, ec))
+                    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+                std::sort(files.begin(), files.end());  // directory order is not stable
+                for (const auto& f : files) LoadAssetFile(f);
+            } else if (fs::is_regular_file(p, ec)) {
+                LoadAssetFile(p);
+            } else {
+                Fail(where, "no asset file or folder \"" + p.string() + "\"");
+            }
+        }
+    }
+
+    void LoadAssetFile(const fs::path& f) {
+        json j = ReadJsonFile(f);
+        auto fail = [&](const std::string& where, const std::string& what) { throw ContentError(f.string(), where, what); };
+        if (!j.is_object()) fail("", "expected an asset object {\"kind\": …, \"data\": {…}}");
+        if (!j.contains("kind") || !j["kind"].is_string()) fail("/kind", "expected the asset kind (e.g. \"RequiredResourcesSO\")");
+        const std::string kind = j["kind"].get<std::string>();
+        const auto* k = ComponentRegistry::Global().FindAsset(kind);
+        if (!k) fail("/kind", "unknown asset kind \"" + kind + "\"");
+        std::string name = f.stem().string();
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) fail("/name", "expected a string");
+            name = j["name"].get<std::string>();
+        }
+        if (assets_.count({kind, name})) fail("/name", "duplicate " + kind + " asset \"" + name + "\"");
+        const json data = j.contains("data") ? j["data"] : json::object();
+        // assets may reference other assets loaded before them (file order)
+        std::vector<Deferred> saved;
+        saved.swap(deferred_);
+        try {
+            assets_[{kind, name}] = k->load(data, *this, name);
+            for (auto& d : deferred_) d.fn();
+        } catch (const FieldError& e) {
+            fail("/data" + e.where(), e.what());
+        }
+        deferred_.swap(saved);
+    }
+
+    GameObject* Build(const json& o, const std::string& where, Transform* parent, bool isTemplate) {
+        if (!o.is_object()) Fail(where, "expected an object");
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            static const std::set<std::string> known{"name", "id", "tag", "layer", "active", "position", "rotation",
+                                                     "quaternion", "scale", "components", "children"};
+            if (!known.count(it.key())) Fail(where + "/" + EscapePointer(it.key()), "unknown key");
+        }
+        if (!o.contains("name") || !o["name"].is_string()) Fail(where + "/name", "expected the object's name (a string)");
+        const std::string name = o["name"].get<std::string>();
+        if (name.empty() || name.find('/') != std::string::npos) Fail(where + "/name", "a name may not be empty or contain '/'");
+        GameObject* go = isTemplate ? scene_.CreateTemplateObject(name, parent) : scene_.CreateObject(name, parent);
+        if (!isTemplate && !parent) created_.push_back(go);
+        if (o.contains("tag")) {
+            if (!o["tag"].is_string()) Fail(where + "/tag", "expected a string");
+            go->SetTag(o["tag"].get<std::string>());
+        }
+        if (o.contains("layer")) {
+            if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+                Fail(where + "/layer", "expected an integer from 0 to 31");
+            go->SetLayer(o["layer"].get<int>());
+        }
+        auto vec = [&](const char* key, Vector3& out) {
+            const json& v = o[key];
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                Fail(where + "/" + key, "expected [x, y, z]");
+            out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        };
+        Vector3 v;
+        if (o.contains("position")) {
+            vec("position", v);
+            go->transform()->SetLocalPosition(v);
+        }
+        if (o.contains("rotation")) {
+            vec("rotation", v);
+            go->transform()->SetLocalEulerAngles(v);
+        }
+        if (o.contains("quaternion")) {
+            const json& q = o["quaternion"];
+            if (!q.is_array() || q.size() != 4 || !std::all_of(q.begin(), q.end(), [](const json& x) { return x.is_number(); }))
+                Fail(where + "/quaternion", "expected [x, y, z, w]");
+            go->transform()->SetLocalRotation({q[0].get<float>(), q[1].get<float>(), q[2].get<float>(), q[3].get<float>()});
+        }
+        if (o.contains("scale")) {
+            vec("scale", v);
+            go->transform()->SetLocalScale(v);
+        }
+        if (o.contains("id")) {
+            if (!o["id"].is_string() || o["id"].get<std::string>().empty()) Fail(where + "/id", "expected a non-empty string");
+            const std::string id = o["id"].get<std::string>();
+            if (ids_.count(id)) Fail(where + "/id", "duplicate object id \"" + id + "\"");
+            ids_[id] = go;
+        }
+        if (!isTemplate) {
+            const std::string path = go->Path();
+            if (paths_.count(path)) ambiguous_.insert(path);
+            else paths_[path] = go;
+        }
+        if (o.contains("components")) {
+            const json& cs = o["components"];
+            if (!cs.is_array()) Fail(where + "/components", "expected an array");
+            for (size_t i = 0; i < cs.size(); ++i) BuildComponent(go, cs[i], where + "/components/" + std::to_string(i));
+        }
+        if (o.contains("children")) {
+            const json& ch = o["children"];
+            if (!ch.is_array()) Fail(where + "/children", "expected an array of objects");
+            for (size_t i = 0; i < ch.size(); ++i) Build(ch[i], where + "/children/" + std::to_string(i), go->transform(), isTemplate);
+        }
+        // active last, so children are built under the right state
+        if (o.contains("active")) {
+            if (!o["active"].is_boolean()) Fail(where + "/active", "expected true or false");
+            go->SetActive(o["active"].get<bool>());
+        }
+        return go;
+    }
+
+    void BuildComponent(GameObject* go, const json& c, const std::string& where) {
+        if (!c.is_object()) Fail(where, "expected {\"type\": …, \"fields\": {…}}");
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+                Fail(where + "/" + EscapePointer(it.key()), "unknown key (a component has type, enabled and fields)");
+        if (!c.contains("type") || !c["type"].is_string()) Fail(where + "/type", "expected the component's type name");
+        const std::string type = c["type"].get<std::string>();
+        const auto* t = ComponentRegistry::Global().FindComponent(type);
+        if (!t) Fail(where + "/type", "unknown component type \"" + type + "\"");
+        std::unique_ptr<Component> comp = t->create();
+        if (c.contains("fields")) {
+            const json& fs = c["fields"];
+            if (!fs.is_object()) Fail(where + "/fields", "expected an object of field values");
+            for (auto it = fs.begin(); it != fs.end(); ++it) {
+                const std::string fw = where + "/fields/" + EscapePointer(it.key());
+                const FieldDesc* f = t->info->FindField(it.key());
+                if (!f) Fail(fw, "unknown field \"" + it.key() + "\" of " + type);
+                currentField_ = fw;
+                try {
+                    f->read(comp.get(), it.value(), *this);
+                } catch (const FieldError& e) {
+                    Fail(fw + e.where(), e.what());
+                }
+            }
+        }
+        Component* added = go->AddComponent(std::move(comp));
+        if (c.contains("enabled")) {
+            if (!c["enabled"].is_boolean()) Fail(where + "/enabled", "expected true or false");
+            if (auto* b = dynamic_cast<Behaviour*>(added)) b->SetEnabled(c["enabled"].get<bool>());
+        }
+    }
+
+    struct Deferred {
+        std::string where;
+        std::function<void()> fn;
+    };
+    Engine& engine_;
+    Scene& scene_;
+    fs::path file_;
+    std::vector<GameObject*> created_;
+    std::map<std::string, GameObject*> templates_;
+    std::map<std::string, GameObject*> ids_;
+    std::map<std::string, GameObject*> paths_;
+    std::set<std::string> ambiguous_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> assets_;
+    std::vector<Deferred> deferred_;
+    std::string currentField_;
+};
+
+}  // namespace
+
+void LoadScene(Engine& engine, const fs::path& file) {
+    json doc = ReadJsonFile(file);
+    LoadScene(engine, doc, file);
+}
+
+void LoadScene(Engine& engine, const json& doc, const fs::path& file) {
+    RegisterAll();
+    Engine* prev = Engine::Current();
+    engine.MakeCurrent();
+    Loader l(engine, file);
+    try {
+        l.Load(doc);
+    } catch (...) {
+        if (prev) prev->MakeCurrent();
+        throw;
+    }
+}
+
+}  // namespace ash
