@@ -3,6 +3,7 @@
 /// backpack lists and storage contents. Saved as is.
 
 #include "core/vocabulary/Enums.h"
+#include "core/vocabulary/EnumParse.h"
 
 namespace ash {
 
@@ -15,6 +16,13 @@ public:
     CollectablesItemCount(ResourceType type, float amount) : resourceType(type), count(amount) {}
 
     bool operator==(const CollectablesItemCount&) const = default;
+
+    /// Designer files write {"resourceType": "food", "count": 5}.
+    template <class F>
+    static void Describe(F& f) {
+        f.Field("resourceType", &CollectablesItemCount::resourceType);
+        f.Field("count", &CollectablesItemCount::count);
+    }
 };
 
 }  // namespace ash
