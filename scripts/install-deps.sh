@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Ashgrove builds and tests with (only those missing).
+set -euo pipefail
+packages=(
+  cmake g++ make pkg-config
+  nlohmann-json3-dev libcli11-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  librecast-dev libbullet-dev libtweeny-dev
+  libcurl4-openssl-dev
+  mono-runtime mono-mcs
+  clang libclang-rt-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
