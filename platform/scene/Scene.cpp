@@ -131,6 +131,11 @@ void Scene::EndBatch() {
     }
 }
 
+void Scene::CancelBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    pendingAwake_.clear();
+}
+
 void Scene::AddRoot(GameObject* go) {
     if (!go->isTemplate_ && std::find(roots_.begin(), roots_.end(), go) == roots_.end()) roots_.push_back(go);
 }

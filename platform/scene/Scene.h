@@ -47,6 +47,26 @@ public:
     /// (execution order, creation order): a scene load or a template copy.
     void BeginBatch();
     void EndBatch();
+    /// Ends a batch without running the creation steps (a load that failed).
+    void CancelBatch();
+
+    // ---- designer data and scene settings ----
+    /// Designer data assets by kind and name (loaded with the scene; read-only for the game).
+    void AddAsset(const std::string& kind, const std::string& name, std::shared_ptr<void> asset) {
+        assets_[{kind, name}] = std::move(asset);
+    }
+    std::shared_ptr<void> FindAsset(const std::string& kind, const std::string& name) const {
+        auto it = assets_.find({kind, name});
+        return it == assets_.end() ? nullptr : it->second;
+    }
+    template <class A>
+    std::shared_ptr<A> FindAsset(const std::string& name) const {
+        return std::static_pointer_cast<A>(FindAsset(A::kAssetKind, name));
+    }
+    const std::map<std::pair<std::string, std::string>, std::shared_ptr<void>>& assets() const { return assets_; }
+    /// The scene file's "settings" object (flags such as "debugMode").
+    nlohmann::json& settings() { return settings_; }
+    const nlohmann::json& settings() const { return settings_; }
 
     // ---- destroying ----
     /// Destroys the object (with its children) or the component at the end of the frame,
@@ -143,6 +163,8 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
     long long destroyOrder_ = 0;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> assets_;
+    nlohmann::json settings_ = nlohmann::json::object();
 };
 
 }  // namespace ash
