@@ -86,7 +86,12 @@ TEST_P(PhysicsStepCount, MatchesRunLength) {
 }
 INSTANTIATE_TEST_SUITE_P(Runs, PhysicsStepCount,
                          ::testing::Values(PhysicsStepCase{1.0, 30, 0.02, 30, 50}, PhysicsStepCase{10.0, 60, 0.02, 600, 500},
-                                           PhysicsStepCase{2.0, 10, 0.05, 20, 40}, PhysicsStepCase{1.0, 30, 0.1, 30, 10}));
+                                           PhysicsStepCase{2.0, 10, 0.05, 20, 40}, PhysicsStepCase{1.0, 30, 0.1, 30, 10}),
+                         [](const auto& info) {
+                             return "s" + std::to_string(static_cast<int>(info.param.seconds)) + "_fps" +
+                                    std::to_string(static_cast<int>(info.param.fps)) + "_step" +
+                                    std::to_string(static_cast<int>(info.param.fixed * 1000)) + "ms";
+                         });
 
 TEST(EngineCalls, FocusQuitAndDestroy) {
     CallLog log;
