@@ -1,0 +1,31 @@
+#include "platform/camera/Screen.h"
+
+#include <algorithm>
+
+namespace ash {
+
+void ScreenSystem::Dump(nlohmann::json& out) const {
+    out["width"] = width;
+    out["height"] = height;
+}
+
+void ScreenSystem::SetResolution(int w, int h) {
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+}
+
+namespace {
+ScreenSystem* Sys() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetSystem<ScreenSystem>() : nullptr;
+}
+}  // namespace
+
+int Screen::width() { return Sys() ? Sys()->width : 1080; }
+int Screen::height() { return Sys() ? Sys()->height : 1920; }
+float Screen::dpi() { return Sys() ? Sys()->dpi : 440.0f; }
+void Screen::SetResolution(int w, int h) {
+    if (ScreenSystem* s = Sys()) s->SetResolution(w, h);
+}
+
+}  // namespace ash
