@@ -1,12 +1,10 @@
 #include "content/ActionRegistry.h"
 #include "content/SceneLoader.h"
-#include "craft/RegisterComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace ash {
 
 void RegisterGenericActions(ActionRegistry& r);
-void RegisterCraftActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -17,8 +15,6 @@ void RegisterAll() {
     (void)reg;
     // every subsystem adds its components, assets and script actions here
     RegisterGenericActions(act);
-    RegisterCraftComponents(reg);
-    RegisterCraftActions(act);
 }
 
 }  // namespace ash
