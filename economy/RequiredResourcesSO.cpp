@@ -1,0 +1,14 @@
+#include "economy/RequiredResourcesSO.h"
+
+#include "economy/TagLookup.h"
+
+namespace ash {
+
+void RequiredResourcesSO::SetDefaults() { itemsList.clear(); }
+
+TagValue RequiredResourcesSO::GetValueByTag(std::string_view tag, std::string_view returnType) const {
+    // craft item numbers are authored with a decimal point, whatever the device
+    return LookUpTag(additionalParamsList, tag, returnType, NumberCulture::EnUS(), kAssetKind, name);
+}
+
+}  // namespace ash
