@@ -1,0 +1,363 @@
+#include "platform/navigation/detail/MeshStore.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourTileCacheBuilder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "platform/navigation/detail/LayerCompressor.h"
+
+namespace ash::navdetail {
+
+unsigned short AreaFlag(int area) {
+    if (area < 0) return 0;
+    return static_cast<unsigned short>(area < 15 ? (1u << area) : 0x8000u);
+}
+
+unsigned short MaskToFlags(int areaMask) {
+    auto m = static_cast<unsigned int>(areaMask);
+    unsigned short f = static_cast<unsigned short>(m & 0x7fffu);
+    if (m >> 15) f |= 0x8000u;
+    return f;
+}
+
+dtQueryFilter MakeFilter(int areaMask, const AreaCosts& costs) {
+    dtQueryFilter f;
+    f.setIncludeFlags(MaskToFlags(areaMask));
+    f.setExcludeFlags(0);
+    for (int a = 0; a < NavMeshAreas::Count; ++a) f.setAreaCost(AreaToVoxel(a), costs[static_cast<size_t>(a)]);
+    return f;
+}
+
+Bounds CarveShape::WorldBounds() const {
+    if (box) {
+        float c = std::fabs(std::cos(yRadians)), s = std::fabs(std::sin(yRadians));
+        Vector3 ext(halfExtents.x * c + halfExtents.z * s, halfExtents.y, halfExtents.x * s + halfExtents.z * c);
+        return Bounds(center, ext * 2.0f);
+    }
+    return Bounds(center + Vector3(0, height * 0.5f, 0), Vector3(radius * 2, height, radius * 2));
+}
+
+/// Gives each mesh polygon the flag of its area.
+struct MeshStore::MeshProcess final : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i) {
+            polyFlags[i] = polyAreas[i] == DT_TILECACHE_NULL_AREA ? 0 : AreaFlag(VoxelToArea(polyAreas[i]));
+        }
+    }
+};
+
+MeshStore::~MeshStore() { Release(); }
+
+void MeshStore::Release() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeTileCache(cache_);
+    dtFreeNavMesh(nav_);
+    delete process_;
+    query_ = nullptr;
+    cache_ = nullptr;
+    nav_ = nullptr;
+    process_ = nullptr;
+    pendingRequests_ = 0;
+    for (auto& [id, c] : carves_) c.ref = 0;
+}
+
+int MeshStore::tileCount() const {
+    int n = 0;
+    for (const auto& [k, t] : tiles_)
+        if (!t.layers.empty()) ++n;
+    return n;
+}
+
+int MeshStore::layerCount() const {
+    int n = 0;
+    for (const auto& [k, t] : tiles_) n += static_cast<int>(t.layers.size());
+    return n;
+}
+
+std::map<TileKey, uint64_t> MeshStore::HashesFor(const NavMeshBuildSettings& s) const {
+    std::map<TileKey, uint64_t> out;
+    if (!nav_ || !(s == settings_)) return out;
+    for (const auto& [k, t] : tiles_) out.emplace(k, t.hash);
+    return out;
+}
+
+bool MeshStore::Init(int capacity, std::string& error) {
+    Release();
+    int tileBits = 0;
+    while ((1 << tileBits) < capacity) ++tileBits;
+    if (tileBits > 14) {
+        error = "the mesh needs more than 16384 tile layers";
+        return false;
+    }
+    const int polyBits = 22 - tileBits;
+
+    process_ = new MeshProcess();
+    cache_ = dtAllocTileCache();
+    nav_ = dtAllocNavMesh();
+    query_ = dtAllocNavMeshQuery();
+    if (!cache_ || !nav_ || !query_) {
+        error = "out of memory for the mesh";
+        Release();
+        return false;
+    }
+
+    dtTileCacheParams tp;
+    std::memset(&tp, 0, sizeof tp);
+    tp.cs = grid_.cs;
+    tp.ch = grid_.ch;
+    tp.width = grid_.tileSize;
+    tp.height = grid_.tileSize;
+    tp.walkableHeight = settings_.agentHeight;
+    tp.walkableRadius = settings_.agentRadius;
+    tp.walkableClimb = settings_.agentClimb;
+    tp.maxSimplificationError = 1.3f;
+    tp.maxTiles = 1 << tileBits;
+    tp.maxObstacles = 4096;
+    static dtTileCacheAlloc alloc;
+    if (dtStatusFailed(cache_->init(&tp, &alloc, LayerCompressor(), process_))) {
+        error = "could not set up the tile cache";
+        Release();
+        return false;
+    }
+
+    dtNavMeshParams np;
+    std::memset(&np, 0, sizeof np);
+    np.tileWidth = grid_.tileWorld;
+    np.tileHeight = grid_.tileWorld;
+    np.maxTiles = 1 << tileBits;
+    np.maxPolys = 1 << polyBits;
+    if (dtStatusFailed(nav_->init(&np)) || dtStatusFailed(query_->init(nav_, 8192))) {
+        error = "could not set up the mesh";
+        Release();
+        return false;
+    }
+    capacity_ = 1 << tileBits;
+    ++generation_;
+    return true;
+}
+
+void MeshStore::ClearColumn(const TileKey& k) {
+    dtCompressedTileRef refs[64];
+    int n = cache_->getTilesAt(k.x, k.z, refs, 64);
+    for (int i = 0; i < n; ++i) cache_->removeTile(refs[i], nullptr, nullptr);
+    const dtMeshTile* tiles[64];
+    int m = nav_->getTilesAt(k.x, k.z, tiles, 64);
+    std::vector<dtTileRef> trefs;
+    for (int i = 0; i < m; ++i) trefs.push_back(nav_->getTileRef(tiles[i]));
+    for (dtTileRef r : trefs) nav_->removeTile(r, nullptr, nullptr);
+}
+
+bool MeshStore::AddColumn(const TileKey& k, const std::vector<std::vector<unsigned char>>& layers) {
+    bool ok = true;
+    for (const auto& layer : layers) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
+        if (!data) return false;
+        std::memcpy(data, layer.data(), layer.size());
+        if (dtStatusFailed(cache_->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            dtFree(data);
+            ok = false;
+        }
+    }
+    if (!layers.empty()) cache_->buildNavMeshTilesAt(k.x, k.z, nav_);
+    return ok;
+}
+
+bool MeshStore::Apply(BuildJob& job, std::string& error) {
+    BuildStaleTiles(job, HashesFor(job.settings));
+    const bool fresh = !nav_ || !(job.settings == settings_);
+    std::map<TileKey, TileRecord> next;
+    if (!fresh) next = tiles_;
+
+    std::set<TileKey> inVolume;
+    for (const TileOutput& t : job.tiles) inVolume.insert(t.key);
+    std::vector<TileKey> changed;
+    for (auto it = next.begin(); it != next.end();) {
+        if (!inVolume.count(it->first)) {
+            changed.push_back(it->first);
+            it = next.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (TileOutput& t : job.tiles) {
+        if (!t.rebuilt && next.count(t.key)) continue;
+        TileRecord& r = next[t.key];
+        if (t.rebuilt || fresh) changed.push_back(t.key);
+        r.hash = t.hash;
+        r.layers = std::move(t.layers);
+    }
+
+    int needed = 0;
+    for (const auto& [k, t] : next) needed += static_cast<int>(t.layers.size());
+
+    settings_ = job.settings;
+    grid_ = TileGrid::From(settings_);
+    volume_ = job.volume;
+    lastRebuilt_ = job.rebuiltTiles;
+
+    if (fresh || needed > capacity_) {
+        int cap = 64;
+        while (cap < needed * 2) cap *= 2;
+        if (!Init(cap, error)) {
+            tiles_.clear();
+            return false;
+        }
+        tiles_ = std::move(next);
+        bool ok = true;
+        for (const auto& [k, t] : tiles_) ok = AddColumn(k, t.layers) && ok;
+        if (!ok) error = "some tile layers could not be added";
+        ReapplyCarves(nullptr);
+        return ok;
+    }
+
+    tiles_ = std::move(next);
+    bool ok = true;
+    for (const TileKey& k : changed) {
+        ClearColumn(k);
+        auto it = tiles_.find(k);
+        if (it != tiles_.end()) ok = AddColumn(k, it->second.layers) && ok;
+    }
+    if (!ok) error = "some tile layers could not be added";
+    ReapplyCarves(&changed);
+    return ok;
+}
+
+// ---------------------------------------------------------------- carving
+
+bool MeshStore::QueueCarve(uint64_t id) {
+    auto it = carves_.find(id);
+    if (it == carves_.end() || !cache_) return false;
+    // the tile cache takes a few requests at a time and rebuilds at most 64 tiles per batch
+    if (pendingRequests_ >= 8) FlushCarves();
+    const CarveShape& s = it->second.shape;
+    dtObstacleRef ref = 0;
+    dtStatus st;
+    if (s.box) {
+        float c[3] = {s.center.x, s.center.y, s.center.z};
+        float h[3] = {s.halfExtents.x, s.halfExtents.y, s.halfExtents.z};
+        st = cache_->addBoxObstacle(c, h, s.yRadians, &ref);
+    } else {
+        float p[3] = {s.center.x, s.center.y, s.center.z};
+        st = cache_->addObstacle(p, s.radius, s.height, &ref);
+    }
+    ++pendingRequests_;
+    it->second.ref = dtStatusFailed(st) ? 0 : ref;
+    return !dtStatusFailed(st);
+}
+
+void MeshStore::SetCarve(uint64_t id, const CarveShape& shape) {
+    auto it = carves_.find(id);
+    if (it != carves_.end()) {
+        if (it->second.shape == shape && it->second.ref) return;
+        if (it->second.ref && cache_) {
+            if (pendingRequests_ >= 8) FlushCarves();
+            cache_->removeObstacle(it->second.ref);
+            ++pendingRequests_;
+        }
+        it->second.ref = 0;
+        it->second.shape = shape;
+    } else {
+        carves_[id].shape = shape;
+    }
+    QueueCarve(id);
+}
+
+void MeshStore::RemoveCarve(uint64_t id) {
+    auto it = carves_.find(id);
+    if (it == carves_.end()) return;
+    if (it->second.ref && cache_) {
+        if (pendingRequests_ >= 8) FlushCarves();
+        cache_->removeObstacle(it->second.ref);
+        ++pendingRequests_;
+    }
+    carves_.erase(it);
+}
+
+void MeshStore::FlushCarves() {
+    if (!cache_) return;
+    for (int i = 0; i < 100000; ++i) {
+        bool upToDate = false;
+        cache_->update(0.0f, nav_, &upToDate);
+        if (upToDate) break;
+    }
+    pendingRequests_ = 0;
+}
+
+void MeshStore::ReapplyCarves(const std::vector<TileKey>* changed) {
+    // Rebuilt tiles come without the obstacles cut into them: cut them again.
+    for (auto& [id, c] : carves_) {
+        bool touches = changed == nullptr;
+        if (!touches) {
+            Bounds b = c.shape.WorldBounds();
+            float reach = static_cast<float>(grid_.border) * grid_.cs;
+            TileKey a = grid_.TileAt(b.min().x - reach, b.min().z - reach);
+            TileKey z = grid_.TileAt(b.max().x + reach, b.max().z + reach);
+            for (const TileKey& k : *changed)
+                if (k.x >= a.x && k.x <= z.x && k.z >= a.z && k.z <= z.z) {
+                    touches = true;
+                    break;
+                }
+        }
+        if (!touches) continue;
+        if (c.ref && cache_) {
+            if (pendingRequests_ >= 8) FlushCarves();
+            cache_->removeObstacle(c.ref);
+            ++pendingRequests_;
+        }
+        c.ref = 0;
+        QueueCarve(id);
+    }
+    FlushCarves();
+}
+
+// ---------------------------------------------------------------- queries
+
+dtPolyRef MeshStore::FindNearest(const Vector3& p, const Vector3& halfExtents, const dtQueryFilter& f,
+                                 Vector3& onMesh) const {
+    if (!query_) return 0;
+    float c[3] = {p.x, p.y, p.z}, e[3] = {halfExtents.x, halfExtents.y, halfExtents.z}, out[3] = {p.x, p.y, p.z};
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(c, e, &f, &ref, out))) return 0;
+    if (ref) onMesh = {out[0], out[1], out[2]};
+    return ref;
+}
+
+int MeshStore::AreaOf(dtPolyRef ref) const {
+    if (!nav_) return -1;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(nav_->getTileAndPolyByRef(ref, &tile, &poly)) || !poly) return -1;
+    return VoxelToArea(poly->getArea());
+}
+
+NavMeshPathStatus MeshStore::FindPath(dtPolyRef startRef, const Vector3& start, dtPolyRef endRef, const Vector3& end,
+                                      const dtQueryFilter& f, std::vector<Vector3>& corners) const {
+    corners.clear();
+    if (!query_ || !startRef || !endRef) return NavMeshPathStatus::PathInvalid;
+    static constexpr int kMaxPolys = 4096;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int npolys = 0;
+    float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
+    dtStatus st = query_->findPath(startRef, endRef, s, e, &f, polys.data(), &npolys, kMaxPolys);
+    if (dtStatusFailed(st) || npolys == 0) return NavMeshPathStatus::PathInvalid;
+    bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[static_cast<size_t>(npolys - 1)] != endRef;
+    float target[3] = {e[0], e[1], e[2]};
+    if (polys[static_cast<size_t>(npolys - 1)] != endRef)
+        query_->closestPointOnPoly(polys[static_cast<size_t>(npolys - 1)], e, target, nullptr);
+    static constexpr int kMaxCorners = 2048;
+    std::vector<float> pts(kMaxCorners * 3);
+    int n = 0;
+    st = query_->findStraightPath(s, target, polys.data(), npolys, pts.data(), nullptr, nullptr, &n, kMaxCorners, 0);
+    if (dtStatusFailed(st) || n == 0) return NavMeshPathStatus::PathInvalid;
+    corners.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) corners.emplace_back(pts[static_cast<size_t>(i) * 3], pts[static_cast<size_t>(i) * 3 + 1], pts[static_cast<size_t>(i) * 3 + 2]);
+    return partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+}
+
+}  // namespace ash::navdetail

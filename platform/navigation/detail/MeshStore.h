@@ -1,0 +1,117 @@
+#pragma once
+/// Internal to the navigation seam (includes Detour): the live mesh behind a NavMeshData.
+/// It keeps every tile's layers (the source of truth), a tile cache that turns layers plus
+/// carving obstacles into mesh tiles, the Detour mesh itself and a query object. Main
+/// thread only.
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/navigation/detail/TileBuilder.h"
+
+namespace ash::navdetail {
+
+/// Poly flag of a designer area: one bit each for areas 0–14, a shared bit for 15–31.
+unsigned short AreaFlag(int area);
+/// The poly flags an area mask lets through.
+unsigned short MaskToFlags(int areaMask);
+
+/// Travel cost per area (index = designer area).
+using AreaCosts = std::array<float, NavMeshAreas::Count>;
+
+/// A query filter for an area mask and the area costs.
+dtQueryFilter MakeFilter(int areaMask, const AreaCosts& costs);
+
+/// A carving obstacle as the tile cache sees it.
+struct CarveShape {
+    bool box = false;
+    Vector3 center;       ///< box: centre; cylinder: centre of its base
+    Vector3 halfExtents;  ///< box only
+    float yRadians = 0;   ///< box only
+    float radius = 0;     ///< cylinder only
+    float height = 0;     ///< cylinder only
+    bool operator==(const CarveShape&) const = default;
+    Bounds WorldBounds() const;
+};
+
+class MeshStore {
+public:
+    explicit MeshStore(int agentTypeID) : agentTypeID_(agentTypeID) {}
+    ~MeshStore();
+    MeshStore(const MeshStore&) = delete;
+
+    int agentTypeID() const { return agentTypeID_; }
+    bool built() const { return nav_ != nullptr; }
+    const NavMeshBuildSettings& settings() const { return settings_; }
+    const Bounds& volume() const { return volume_; }
+    /// Changes whenever the Detour mesh object is replaced (agents must be placed again).
+    uint64_t generation() const { return generation_; }
+    int tileCount() const;
+    int layerCount() const;
+    int lastRebuiltTiles() const { return lastRebuilt_; }
+
+    /// Tile hashes to diff a refresh against (none when the settings differ).
+    std::map<TileKey, uint64_t> HashesFor(const NavMeshBuildSettings& s) const;
+    /// Swaps a finished job in. Tiles outside the job's volume are dropped, changed tiles
+    /// replaced, unchanged ones kept. False (with `error`) when the mesh cannot hold it.
+    bool Apply(BuildJob& job, std::string& error);
+
+    // ---- carving obstacles (keyed by the obstacle's id) ----
+    void SetCarve(uint64_t id, const CarveShape& shape);
+    void RemoveCarve(uint64_t id);
+    bool HasCarve(uint64_t id) const { return carves_.count(id) != 0; }
+    /// Processes the queued obstacle changes until the mesh is up to date.
+    void FlushCarves();
+
+    // ---- queries ----
+    dtNavMesh* nav() const { return nav_; }
+    dtNavMeshQuery* query() const { return query_; }
+    /// The nearest polygon within a box around `p`; 0 when none.
+    dtPolyRef FindNearest(const Vector3& p, const Vector3& halfExtents, const dtQueryFilter& f, Vector3& onMesh) const;
+    /// Designer area of a polygon (-1 for none).
+    int AreaOf(dtPolyRef ref) const;
+    /// Path between two points already on the mesh; returns the status.
+    NavMeshPathStatus FindPath(dtPolyRef startRef, const Vector3& start, dtPolyRef endRef, const Vector3& end,
+                               const dtQueryFilter& f, std::vector<Vector3>& corners) const;
+
+private:
+    bool Init(int capacity, std::string& error);
+    void Release();
+    void ClearColumn(const TileKey& k);
+    bool AddColumn(const TileKey& k, const std::vector<std::vector<unsigned char>>& layers);
+    bool QueueCarve(uint64_t id);
+    void ReapplyCarves(const std::vector<TileKey>* changed);
+
+    struct TileRecord {
+        uint64_t hash = 0;
+        std::vector<std::vector<unsigned char>> layers;
+    };
+    struct Carve {
+        CarveShape shape;
+        dtObstacleRef ref = 0;
+    };
+
+    int agentTypeID_;
+    NavMeshBuildSettings settings_;
+    TileGrid grid_;
+    Bounds volume_;
+    std::map<TileKey, TileRecord> tiles_;
+    std::map<uint64_t, Carve> carves_;
+    int pendingRequests_ = 0;
+    int capacity_ = 0;
+    uint64_t generation_ = 0;
+    int lastRebuilt_ = 0;
+    dtNavMesh* nav_ = nullptr;
+    dtTileCache* cache_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    struct MeshProcess;
+    MeshProcess* process_ = nullptr;
+};
+
+}  // namespace ash::navdetail
