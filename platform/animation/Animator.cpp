@@ -1,0 +1,261 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "platform/log/DebugLog.h"
+#include "platform/loop/Engine.h"
+
+namespace ash {
+
+namespace {
+const char* KindName(Animator::Record::Kind k) {
+    switch (k) {
+        case Animator::Record::Kind::State: return "state";
+        case Animator::Record::Kind::Event: return "event";
+        case Animator::Record::Kind::Trigger: return "trigger";
+        case Animator::Record::Kind::Bool: return "bool";
+        case Animator::Record::Kind::Speed: return "speed";
+    }
+    return "?";
+}
+constexpr int kMaxRoundsPerFrame = 10000;
+}  // namespace
+
+Animator::Animator(const Animator& o)
+    : Behaviour(o), controller(o.controller), speed(o.speed), historyLimit(o.historyLimit) {}
+
+void Animator::Note(Record::Kind kind, std::string_view name, float value) {
+    Record r;
+    r.time = engine().time();
+    r.kind = kind;
+    r.name = std::string(name);
+    r.value = value;
+    history_.push_back(std::move(r));
+    const size_t limit = historyLimit > 0 ? static_cast<size_t>(historyLimit) : 0;
+    if (history_.size() > limit) history_.erase(history_.begin(), history_.begin() + (history_.size() - limit));
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    auto it = bools_.find(name);
+    if (it != bools_.end() && it->second == value) return;
+    if (it == bools_.end()) {
+        // a bool never set reads false: setting it false changes nothing worth noting
+        bools_.emplace(std::string(name), value);
+        if (!value) return;
+    } else {
+        it->second = value;
+    }
+    Note(Record::Kind::Bool, name, value ? 1.0f : 0.0f);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    triggers_.emplace(std::string(name));
+    ++triggerCounts_[std::string(name)];
+    Note(Record::Kind::Trigger, name);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    auto it = triggers_.find(name);
+    if (it != triggers_.end()) triggers_.erase(it);
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.find(name) != triggers_.end(); }
+
+void Animator::SetSpeed(float value) {
+    if (value == speed) return;
+    speed = value;
+    Note(Record::Kind::Speed, "speed", value);
+}
+
+int Animator::StateIndex(std::string_view name) const {
+    if (!controller) return -1;
+    for (size_t i = 0; i < controller->states.size(); ++i)
+        if (controller->states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::Play(std::string_view stateName) {
+    const int i = StateIndex(stateName);
+    if (i < 0) return false;
+    Enter(i);
+    return true;
+}
+
+std::string Animator::currentStateName() const {
+    if (!controller || state_ < 0 || state_ >= static_cast<int>(controller->states.size())) return "";
+    return controller->states[static_cast<size_t>(state_)].name;
+}
+
+float Animator::normalizedTime() const {
+    if (!controller || state_ < 0 || state_ >= static_cast<int>(controller->states.size())) return 0.0f;
+    const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
+    if (s.length <= 0.0f) return 1.0f;
+    return static_cast<float>(rounds_) + stateTime_ / s.length;
+}
+
+int Animator::EventCount(std::string_view functionName) const {
+    auto it = eventCounts_.find(functionName);
+    return it == eventCounts_.end() ? 0 : it->second;
+}
+int Animator::StateEnterCount(std::string_view stateName) const {
+    auto it = stateCounts_.find(stateName);
+    return it == stateCounts_.end() ? 0 : it->second;
+}
+int Animator::TriggerCount(std::string_view name) const {
+    auto it = triggerCounts_.find(name);
+    return it == triggerCounts_.end() ? 0 : it->second;
+}
+
+void Animator::Awake() {
+    if (controller && state_ < 0)
+        if (const AnimatorState* s = controller->DefaultState())
+            Enter(static_cast<int>(s - controller->states.data()));
+}
+
+void Animator::Enter(int stateIndex) {
+    state_ = stateIndex;
+    stateTime_ = 0.0f;
+    rounds_ = 0;
+    freshState_ = true;
+    poseFired_ = false;
+    ++generation_;
+    const std::string& name = controller->states[static_cast<size_t>(stateIndex)].name;
+    ++stateCounts_[name];
+    Note(Record::Kind::State, name);
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    // a transition with neither conditions nor exit time would be taken every frame
+    if (t.conditions.empty() && t.exitTime <= 0.0f) return false;
+    for (const auto& c : t.conditions) {
+        const bool on = GetBool(c.parameter) || IsTriggerSet(c.parameter);
+        if (c.mode == AnimatorConditionMode::If && !on) return false;
+        if (c.mode == AnimatorConditionMode::IfNot && GetBool(c.parameter)) return false;
+    }
+    if (t.exitTime > 0.0f && normalizedTime() < t.exitTime) return false;
+    return true;
+}
+
+bool Animator::TryTransition() {
+    const std::string current = currentStateName();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& t : controller->transitions) {
+            const bool fromAny = t.from.empty() || t.from == "Any";
+            if (pass == 0 ? !fromAny : (fromAny || t.from != current)) continue;
+            const int target = StateIndex(t.to);
+            if (target < 0) continue;
+            if (fromAny && !t.canTransitionToSelf && target == state_) continue;
+            if (!ConditionsHold(t)) continue;
+            for (const auto& c : t.conditions)
+                if (c.mode == AnimatorConditionMode::If) ResetTrigger(c.parameter);
+            Enter(target);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Animator::FireBetween(float lo, float hi, bool includeLo) {
+    const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
+    std::vector<size_t> order(s.events.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&s](size_t a, size_t b) { return s.events[a].time < s.events[b].time; });
+    const unsigned long long gen = generation_;
+    const std::shared_ptr<AnimatorController> keep = controller;  // an event may swap the controller
+    for (size_t i : order) {
+        const AnimationEvent& e = keep->states[static_cast<size_t>(state_)].events[i];
+        const bool after = includeLo ? e.time >= lo : e.time > lo;
+        if (!after || e.time > hi) continue;
+        const std::string fn = e.functionName;
+        ++eventCounts_[fn];
+        Note(Record::Kind::Event, fn);
+        if (!gameObject()->SendMessage(fn)) {
+            ++unanswered_;
+            Debug::LogWarning("Animation event '" + fn + "' on " + gameObject()->name() + " has no receiver");
+        }
+        if (generation_ != gen || controller != keep || !gameObject()->activeInHierarchy() || !enabled()) return false;
+    }
+    return true;
+}
+
+void Animator::Advance(float clipSeconds) {
+    const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
+    if (s.length <= 0.0f) {
+        if (!poseFired_) {
+            poseFired_ = true;
+            freshState_ = false;
+            FireBetween(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), true);
+        }
+        return;
+    }
+    if (clipSeconds <= 0.0f) return;
+    float lo = stateTime_;
+    bool includeLo = freshState_;
+    freshState_ = false;
+    float hi = lo + clipSeconds;
+    if (!s.loop) {
+        hi = std::min(hi, s.length);
+        if (hi <= lo && !includeLo) return;
+        stateTime_ = hi;
+        FireBetween(lo, hi, includeLo);
+        return;
+    }
+    int rounds = 0;
+    while (hi >= s.length && rounds++ < kMaxRoundsPerFrame) {
+        const float length = s.length;
+        stateTime_ = 0.0f;
+        ++rounds_;
+        if (!FireBetween(lo, length, includeLo)) return;
+        hi -= length;
+        lo = 0.0f;
+        includeLo = true;
+    }
+    if (rounds >= kMaxRoundsPerFrame) hi = 0.0f;
+    stateTime_ = hi;
+    FireBetween(lo, hi, includeLo);
+}
+
+void Animator::LateUpdate() {
+    if (!controller || controller->states.empty()) return;
+    if (state_ < 0 || state_ >= static_cast<int>(controller->states.size()))
+        Enter(static_cast<int>(controller->DefaultState() - controller->states.data()));
+    TryTransition();
+    Advance(engine().deltaTime() * speed);
+}
+
+void Animator::DumpState(nlohmann::json& out) const {
+    out["controller"] = controller ? nlohmann::json(controller->name) : nlohmann::json();
+    out["state"] = currentStateName();
+    out["normalizedTime"] = normalizedTime();
+    out["speed"] = speed;
+    nlohmann::json b = nlohmann::json::object();
+    for (const auto& [k, v] : bools_) b[k] = v;
+    out["bools"] = b;
+    nlohmann::json t = nlohmann::json::array();
+    for (const auto& k : triggers_) t.push_back(k);
+    out["triggers"] = t;
+    nlohmann::json ev = nlohmann::json::object();
+    for (const auto& [k, v] : eventCounts_) ev[k] = v;
+    out["eventCounts"] = ev;
+    nlohmann::json st = nlohmann::json::object();
+    for (const auto& [k, v] : stateCounts_) st[k] = v;
+    out["stateCounts"] = st;
+    nlohmann::json recent = nlohmann::json::array();
+    const size_t from = history_.size() > 20 ? history_.size() - 20 : 0;
+    for (size_t i = from; i < history_.size(); ++i) {
+        const Record& r = history_[i];
+        nlohmann::json j{{"time", r.time}, {"kind", KindName(r.kind)}, {"name", r.name}};
+        if (r.kind == Record::Kind::Bool || r.kind == Record::Kind::Speed) j["value"] = r.value;
+        recent.push_back(j);
+    }
+    out["recent"] = recent;
+}
+
+}  // namespace ash
