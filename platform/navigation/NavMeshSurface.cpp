@@ -143,13 +143,21 @@ Bounds NavMeshSurface::CalculateWorldBounds(const std::vector<NavMeshBuildSource
     return b;
 }
 
+const std::shared_ptr<NavMeshData>& NavMeshSurface::navMeshData() const {
+    if (!data_ && bakeOnEnable && !building_ && isActiveAndEnabled()) const_cast<NavMeshSurface*>(this)->BuildNavMesh();
+    return data_;
+}
+
 void NavMeshSurface::BuildNavMesh() {
+    if (building_) return;
+    building_ = true;
     std::vector<NavMeshBuildSource> sources = CollectSources();
     Bounds bounds = CalculateWorldBounds(sources);
     auto data = std::make_shared<NavMeshData>(agentTypeID);
     data->name = gameObject() ? gameObject()->name() : std::string();
     NavMeshBuilder::UpdateNavMeshData(*data, GetBuildSettings(), sources, bounds);
     SetNavMeshData(std::move(data));
+    building_ = false;
 }
 
 std::shared_ptr<AsyncOperation> NavMeshSurface::UpdateNavMesh(const std::shared_ptr<NavMeshData>& data) {

@@ -1,9 +1,9 @@
 #pragma once
 /// A navigation surface: the build and collection settings of one agent type's mesh, and
 /// the mesh data built with them. While enabled its data is live (agents walk on it,
-/// queries see it). With `bakeOnEnable` (the default) a surface that has no data yet is
-/// built from the scene as it stands before the first navigation query or step; this
-/// stands in for a mesh baked ahead of time.
+/// queries see it). With `bakeOnEnable` (the default) an enabled surface that has no data
+/// yet is built from the scene as it stands at the first navigation query, navigation
+/// step or read of its data; this stands in for a mesh baked ahead of time.
 
 #include <memory>
 #include <vector>
@@ -90,7 +90,8 @@ public:
     /// Collects and refreshes `data` in the background.
     std::shared_ptr<AsyncOperation> UpdateNavMesh(const std::shared_ptr<NavMeshData>& data);
 
-    const std::shared_ptr<NavMeshData>& navMeshData() const { return data_; }
+    /// The surface's mesh data; a surface waiting for its first bake is baked now.
+    const std::shared_ptr<NavMeshData>& navMeshData() const;
     /// Replaces the data (the old one stops being live).
     void SetNavMeshData(std::shared_ptr<NavMeshData> data);
     void AddData();
@@ -106,6 +107,7 @@ public:
 private:
     std::shared_ptr<NavMeshData> data_;
     int instanceId_ = 0;
+    bool building_ = false;
 };
 
 }  // namespace ash

@@ -33,6 +33,8 @@ const Vector3 kPathEndExtents{2.0f, 2.0f, 2.0f};
 constexpr float kHoldSlack = 0.25f;
 /// An agent without a stopping distance stands once this close to its destination.
 constexpr float kArriveDistance = 0.05f;
+/// Braking never slows an agent below this before it stands, metres per second.
+constexpr float kMinApproachSpeed = 0.25f;
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 void F(const Vector3& v, float* p) {
@@ -156,12 +158,21 @@ struct NavMeshSystem::Impl {
         return true;
     }
 
-    dtCrowdAgentParams ParamsFor(LiveMesh& m, const NavMeshAgent& a, const AgentRecord& r) {
+    dtCrowdAgentParams ParamsFor(LiveMesh& m, const NavMeshAgent& a, AgentRecord& r) {
         dtCrowdAgentParams p{};
         p.radius = std::max(0.01f, a.radius);
         p.height = std::max(0.01f, a.height);
         p.maxAcceleration = std::max(0.0f, a.acceleration);
         p.maxSpeed = (r.held || a.isStopped()) ? 0.0f : std::max(0.0f, a.speed);
+        if (p.maxSpeed > 0 && a.autoBraking && r.hasDestination && p.maxAcceleration > 0 && r.idx >= 0) {
+            // brake so as to come to rest at the stopping distance
+            const dtCrowdAgent* ag = m.crowd->getAgent(r.idx);
+            if (ag && ag->active && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+                float left = Remaining(r) - std::max(a.stoppingDistance, kArriveDistance);
+                float v = std::sqrt(2.0f * p.maxAcceleration * std::max(0.0f, left));
+                p.maxSpeed = std::min(p.maxSpeed, std::max(v, kMinApproachSpeed));
+            }
+        }
         p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
         p.separationWeight = 0.0f;
@@ -345,8 +356,8 @@ struct NavMeshSystem::Impl {
         std::vector<NavMeshSurface*> todo;
         for (auto& [id, s] : surfaces)
             if (NavMeshSurface* sf = s.get())
-                if (sf->bakeOnEnable && !sf->navMeshData() && sf->isActiveAndEnabled()) todo.push_back(sf);
-        for (NavMeshSurface* s : todo) s->BuildNavMesh();
+                if (sf->bakeOnEnable && sf->isActiveAndEnabled()) todo.push_back(sf);
+        for (NavMeshSurface* s : todo) s->navMeshData();  // bakes when it has none
         baking = false;
     }
 
@@ -608,6 +619,13 @@ struct NavMeshSystem::Impl {
                 bool held = r.held ? rem <= stop + kHoldSlack : rem <= stop;
                 if (held != r.held) {
                     r.held = held;
+                    if (held) {
+                        // it stands at once, where it arrived
+                        dtCrowdAgent* e = m->crowd->getEditableAgent(r.idx);
+                        dtVset(e->vel, 0, 0, 0);
+                        dtVset(e->nvel, 0, 0, 0);
+                        dtVset(e->dvel, 0, 0, 0);
+                    }
                     SyncParams(r);
                 }
             }
