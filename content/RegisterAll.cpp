@@ -1,5 +1,7 @@
 #include "content/ActionRegistry.h"
 #include "content/SceneLoader.h"
+#include "core/RegisterComponents.h"
+#include "economy/RegisterComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace ash {
@@ -15,6 +17,8 @@ void RegisterAll() {
     (void)reg;
     // every subsystem adds its components, assets and script actions here
     RegisterGenericActions(act);
+    RegisterCoreComponents(reg);
+    RegisterEconomyComponents(reg);
 }
 
 }  // namespace ash

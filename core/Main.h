@@ -15,14 +15,17 @@
 #include "core/vocabulary/CollectablesItemCount.h"
 #include "core/vocabulary/ProduceResource.h"
 #include "economy/WalkCollectParameters.h"
+#include "persistence/SavingManager.h"
 #include "platform/events/Event.h"
 #include "platform/math/Math.h"
 #include "platform/routines/Routine.h"
+#include "platform/camera/Camera.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
 
 class AbstractStorage;
+class Camera;
 class ItemImprovement;
 class AbstractResourceCollector;
 class SavingManager;
@@ -38,8 +41,7 @@ public:
     static inline Ref<Main> shared;
 
     Ref<Transform> craftFolder;  ///< parent of the scene's craft items
-    /// The game camera's object (its transform gives the camera's pose).
-    Ref<GameObject> mainCamera;
+    Ref<Camera> mainCamera;  ///< the game camera
     /// Survivor templates; the index is the survivor's prefabIndex.
     std::vector<Ref<GameObject>> collectorPrefabsList;
     Ref<Transform> collectorsFolder;  ///< parent of spawned survivors
@@ -50,7 +52,7 @@ public:
     float priceMultiplier = 1.0f;   ///< global price factor
     float speedMultiplayer = 1.0f;  ///< global speed factor (divides assembling times)
     std::vector<WalkCollectParameters> walkCollectParameters;  ///< developer tools only
-    Ref<SavingManager> savingManager;
+    Ref<SavingManager> savingManager;  ///< the save manager
     std::shared_ptr<ICountRecalculator> priceRecalculator = std::make_shared<PriceRecalculator>();
     Ref<Transform> lobbyPoint;        ///< idle survivors gather and new ones spawn here
     Ref<GameObject> ghostCraftItem;   ///< template: preview of an unbuilt item
@@ -71,6 +73,7 @@ public:
         f.Field("priceMultiplier", &Main::priceMultiplier);
         f.Field("speedMultiplayer", &Main::speedMultiplayer);
         f.Field("walkCollectParameters", &Main::walkCollectParameters);
+        f.Field("savingManager", &Main::savingManager);
         f.Field("lobbyPoint", &Main::lobbyPoint);
         f.Field("ghostCraftItem", &Main::ghostCraftItem);
         f.Field("itemCraftedPSObj", &Main::itemCraftedPSObj);

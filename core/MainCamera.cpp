@@ -1,7 +1,7 @@
 // Main: screen-to-world points and the camera alignment on a target.
 
 #include "core/Main.h"
-#include "core/MainCameraAdapter.h"
+#include "platform/camera/CameraGestures.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
@@ -9,34 +9,34 @@
 namespace ash {
 
 namespace {
-MainCameraAdapter* Lens(GameObject* camera) { return camera ? camera->GetComponent<MainCameraAdapter>() : nullptr; }
+/// The gesture switches of the camera: on its own object, else anywhere in the scene.
+CameraGestures* GesturesOf(Camera* cam) {
+    if (!cam) return nullptr;
+    if (auto* g = cam->GetComponent<CameraGestures>()) return g;
+    return cam->engine().scene().FindObjectOfType<CameraGestures>();
+}
 }  // namespace
 
 Vector3 Main::GetWorldPosFromScreen(const Vector2& screenPos) {
-    GameObject* cam = mainCamera.get();
+    Camera* cam = mainCamera.get();
     if (!cam) return Vector3::zero();
-    static const MainCameraAdapter kDefaultLens;
-    const MainCameraAdapter* lens = Lens(cam) ? Lens(cam) : &kDefaultLens;
-    const Ray ray = lens->ScreenPointToRay(*cam->transform(), screenPos);
     RaycastHit hit;
-    if (Physics::Raycast(ray, hit, 100.0f)) return hit.point;
+    if (Physics::Raycast(cam->ScreenPointToRay(Vector3(screenPos.x, screenPos.y, 0)), hit, 100.0f)) return hit.point;
     return Vector3::zero();
 }
 
 void Main::AlignCameraOnTarget(const Vector3& targetPos, bool leanCameraInclude, bool onEndActionEnable) {
-    GameObject* cam = mainCamera.get();
+    Camera* cam = mainCamera.get();
     GameObject* raycaster = engine().scene().Find("Raycaster");
     if (!cam || !raycaster) return;
     Transform* rt = raycaster->transform();
     rt->SetPosition(targetPos);
     rt->SetRotation(cam->transform()->rotation());
+    // the camera plane (layer 10) lies behind the target as the camera looks at it
     RaycastHit hit;
-    if (!Physics::Raycast(rt->position(), -rt->forward(), hit, 100.0f, 1024u)) return;
+    if (!Physics::Raycast(rt->position(), -rt->forward(), hit, 100.0f, 1u << 10)) return;
     if (leanCameraInclude)
-        if (MainCameraAdapter* lens = Lens(cam)) {
-            lens->dragEnabled = false;
-            lens->pinchEnabled = false;
-        }
+        if (CameraGestures* g = GesturesOf(cam)) g->SetGesturesEnabled(false);
     Transform* ct = cam->transform();
     Tween move = Tween::Move(ct, Vector3(hit.point.x, ct->position().y, hit.point.z), 1.0f);
     if (onEndActionEnable) {
@@ -49,10 +49,7 @@ void Main::AlignCameraOnTarget(const Vector3& targetPos, bool leanCameraInclude,
 
 void Main::OnEndAlignCamera(bool leanCameraInclude) {
     if (leanCameraInclude)
-        if (MainCameraAdapter* lens = Lens(mainCamera.get())) {
-            lens->dragEnabled = true;
-            lens->pinchEnabled = true;
-        }
+        if (CameraGestures* g = GesturesOf(mainCamera.get())) g->SetGesturesEnabled(true);
     // each listener hears one alignment
     OnCameraEndAlign.Raise();
     OnCameraEndAlign.Clear();

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+
+namespace ash {
+namespace {
+
+using namespace test;
+
+/// Notes what the barrier tells it and what it could see at that moment.
+class BarrierProbe : public MainRefs {
+    ASH_COMPONENT(BarrierProbe)
+public:
+    std::vector<std::string>* calls = nullptr;
+    int refsAtInit = -1;
+    size_t craftItemsSeen = 0;
+    void SetRefsInit() override {
+        MainRefs::SetRefsInit();
+        calls->push_back("SetRefsInit");
+    }
+    void OnInitializeFinished() override {
+        calls->push_back("OnInitializeFinished");
+        refsAtInit = bool(main) + bool(resourceManager) + bool(ui) + bool(tutorial) + bool(expeditionTransportManager) +
+                     bool(maxSDKHandler) + bool(adsHandler) + bool(logger) + bool(sharedObjects) +
+                     bool(clickablesContainersHandler) + bool(expeditionHandler) + bool(soundMusic);
+        craftItemsSeen = main ? main->craftObjectsList.size() : 0;
+    }
+};
+
+/// A Logger created together with the others but awakened before Main.
+class EarlyLogger : public Logger {
+    ASH_COMPONENT(EarlyLogger)
+public:
+    int ExecutionOrder() const override { return -5000; }
+};
+
+struct BarrierFixture : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> calls;
+    BarrierProbe* AddProbe(const char* name) {
+        auto* p = engine.scene().CreateObject(name)->AddComponent<BarrierProbe>();
+        p->calls = &calls;
+        return p;
+    }
+    void SetUp() override { engine.log().SetEcho(false); }
+};
+
+TEST_F(BarrierFixture, TwelveManagersFireItOnceWithEveryReferenceSet) {
+    Scene& s = engine.scene();
+    s.BeginBatch();
+    BarrierProbe* a = AddProbe("ProbeA");
+    AddManagers(s);
+    Main* main = s.CreateObject("Main")->AddComponent<Main>();
+    BarrierProbe* b = AddProbe("ProbeB");
+    s.EndBatch();
+
+    EXPECT_TRUE(main->barrierFired());
+    EXPECT_EQ(main->sharedObjectsReadyList.size(), 12u);
+    EXPECT_EQ(main->sharedObjectsReadyList.front().get(), main);  // Main's creation step runs first
+    // every SetRefsInit comes before any OnInitializeFinished, and each probe hears each once
+    ASSERT_EQ(calls, (std::vector<std::string>{"SetRefsInit", "SetRefsInit", "OnInitializeFinished", "OnInitializeFinished"}));
+    EXPECT_EQ(a->refsAtInit, 12);
+    EXPECT_EQ(b->refsAtInit, 12);
+    EXPECT_EQ(a->main.get(), main);
+    EXPECT_EQ(a->soundMusic.get(), static_cast<ISoundMusic*>(SoundMusic::shared.get()));
+
+    // a thirteenth registration does nothing
+    main->AddReadySharedObject(a);
+    engine.Step();
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(main->sharedObjectsReadyList.size(), 13u);
+}
+
+TEST_F(BarrierFixture, ARegistrationBeforeMainsCreationStepCounts) {
+    Scene& s = engine.scene();
+    s.BeginBatch();
+    AddProbe("Probe");
+    Main* main = s.CreateObject("Main")->AddComponent<Main>();
+    EarlyLogger* early = s.CreateObject("EarlyLogger")->AddComponent<EarlyLogger>();
+    GameObject* rest = s.CreateObject("Rest");
+    // ten more managers: with the early logger and Main, twelve in all
+    rest->AddComponent<ResourceManager>();
+    rest->AddComponent<UI>();
+    rest->AddComponent<Tutorial>();
+    rest->AddComponent<ExpeditionTransportManager>();
+    rest->AddComponent<MaxSDKHandler>();
+    rest->AddComponent<AdsHandler>();
+    rest->AddComponent<SharedObjects>();
+    rest->AddComponent<ClickablesContainersHandler>();
+    rest->AddComponent<ExpeditionHandler>();
+    rest->AddComponent<SoundMusic>();
+    s.EndBatch();
+
+    ASSERT_EQ(main->sharedObjectsReadyList.size(), 12u);
+    EXPECT_EQ(main->sharedObjectsReadyList[0].get(), early);
+    EXPECT_EQ(main->sharedObjectsReadyList[1].get(), main);
+    EXPECT_TRUE(main->barrierFired());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnInitializeFinished"), 1);
+}
+
+TEST_F(BarrierFixture, WhenMainIsTheTwelfthTheBarrierWaitsForItsLists) {
+    Scene& s = engine.scene();
+    s.BeginBatch();
+    BarrierProbe* probe = AddProbe("Probe");
+    GameObject* folder = s.CreateObject("Craft");
+    s.CreateObject("Axe", folder->transform())->AddComponent<TestItem>()->SOData = CraftAsset(ResourceType::axe, 1, 1);
+    Main* main = s.CreateObject("Main")->AddComponent<Main>();
+    main->craftFolder = folder->transform();
+    // eleven registrations arrive before Main's own creation step
+    std::vector<GameObject*> stand;
+    for (int i = 0; i < 11; ++i) main->AddReadySharedObject(s.CreateObject("Stand" + std::to_string(i)));
+    EXPECT_FALSE(main->barrierFired());
+    s.EndBatch();
+
+    EXPECT_TRUE(main->barrierFired());
+    EXPECT_EQ(main->sharedObjectsReadyList.back().get(), main);
+    EXPECT_EQ(probe->craftItemsSeen, 1u);  // the lists existed when the managers were told
+}
+
+TEST_F(BarrierFixture, FewerThanTwelveNeverFire) {
+    Scene& s = engine.scene();
+    s.BeginBatch();
+    AddProbe("Probe");
+    Main* main = s.CreateObject("Main")->AddComponent<Main>();
+    s.CreateObject("UI")->AddComponent<UI>();
+    s.EndBatch();
+    engine.Step();
+    EXPECT_FALSE(main->barrierFired());
+    EXPECT_EQ(main->sharedObjectsReadyList.size(), 2u);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(BarrierFixture, DebugModeSkipsTheLoadAndFreezesSaving) {
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug" : "normal");
+        Engine e;
+        e.log().SetEcho(false);
+        Scene& s = e.scene();
+        if (debug) s.settings()["debugMode"] = true;
+        s.BeginBatch();
+        auto* saving = s.CreateObject("SavingManager")->AddComponent<SavingManager>();
+        Main* main = s.CreateObject("Main")->AddComponent<Main>();
+        main->savingManager = saving;
+        AddManagers(s);
+        s.EndBatch();
+        EXPECT_EQ(saving->isLoadRequested, !debug);
+        EXPECT_EQ(saving->dontSave, debug);
+        EXPECT_EQ(saving->isSavingDataLoadComplete, debug);
+    }
+}
+
+TEST_F(BarrierFixture, ManagersAreSharedWhileTheyLive) {
+    Scene& s = engine.scene();
+    s.BeginBatch();
+    s.CreateObject("Main")->AddComponent<Main>();
+    AddManagers(s);
+    s.EndBatch();
+    ASSERT_TRUE(Logger::shared);
+    ASSERT_TRUE(UI::shared);
+    GameObject* loggerObject = Logger::shared->gameObject();
+    s.Destroy(loggerObject);
+    engine.Step();
+    EXPECT_FALSE(Logger::shared);
+    EXPECT_TRUE(UI::shared);
+}
+
+TEST(Logger, WritesOnlyWhenEnabled) {
+    Engine e;
+    e.log().SetEcho(false);
+    Logger* logger = e.scene().CreateObject("Logger")->AddComponent<Logger>();
+    logger->Log("SavingManager", "Saved");
+    EXPECT_FALSE(logger->isLogged);
+    logger->toggle = true;
+    EXPECT_TRUE(logger->CallMethod("SetLogEnable"));
+    EXPECT_TRUE(logger->isLoggingEnable);
+    logger->Log("SavingManager", "Loaded", "3 items");
+    logger->Log("SavingManager", "Saved");
+    EXPECT_TRUE(logger->isLogged);
+    EXPECT_TRUE(LogHas(e, "[SavingManager] Loaded: 3 items"));
+    EXPECT_TRUE(LogHas(e, "[SavingManager] Saved"));
+}
+
+}  // namespace
+}  // namespace ash
