@@ -171,36 +171,34 @@ bool MeshStore::AddColumn(const TileKey& k, const std::vector<std::vector<unsign
 bool MeshStore::Apply(BuildJob& job, std::string& error) {
     BuildStaleTiles(job, HashesFor(job.settings));
     const bool fresh = !nav_ || !(job.settings == settings_);
-    std::map<TileKey, TileRecord> next;
-    if (!fresh) next = tiles_;
+    if (fresh) tiles_.clear();
 
     std::set<TileKey> inVolume;
     for (const TileOutput& t : job.tiles) inVolume.insert(t.key);
     std::vector<TileKey> changed;
-    for (auto it = next.begin(); it != next.end();) {
+    for (auto it = tiles_.begin(); it != tiles_.end();) {
         if (!inVolume.count(it->first)) {
             changed.push_back(it->first);
-            it = next.erase(it);
+            it = tiles_.erase(it);
         } else {
             ++it;
         }
     }
     for (TileOutput& t : job.tiles) {
-        if (!t.rebuilt && next.count(t.key)) continue;
-        TileRecord& r = next[t.key];
-        if (t.rebuilt || fresh) changed.push_back(t.key);
+        if (!t.rebuilt && tiles_.count(t.key)) continue;
+        TileRecord& r = tiles_[t.key];
         r.hash = t.hash;
         r.layers = std::move(t.layers);
+        changed.push_back(t.key);
     }
-
-    int needed = 0;
-    for (const auto& [k, t] : next) needed += static_cast<int>(t.layers.size());
 
     settings_ = job.settings;
     grid_ = TileGrid::From(settings_);
     volume_ = job.volume;
     lastRebuilt_ = job.rebuiltTiles;
+    const int needed = layerCount();
 
+    bool ok = true;
     if (fresh || needed > capacity_) {
         int cap = 64;
         while (cap < needed * 2) cap *= 2;
@@ -208,16 +206,11 @@ bool MeshStore::Apply(BuildJob& job, std::string& error) {
             tiles_.clear();
             return false;
         }
-        tiles_ = std::move(next);
-        bool ok = true;
         for (const auto& [k, t] : tiles_) ok = AddColumn(k, t.layers) && ok;
         if (!ok) error = "some tile layers could not be added";
         ReapplyCarves(nullptr);
         return ok;
     }
-
-    tiles_ = std::move(next);
-    bool ok = true;
     for (const TileKey& k : changed) {
         ClearColumn(k);
         auto it = tiles_.find(k);
