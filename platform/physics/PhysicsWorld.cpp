@@ -131,9 +131,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 
 void PhysicsWorld::Register(Collider* c) {
-    if (!c) return;
-    for (const auto& r : impl_->colliders)
-        if (r->ref.get() == c) return;
+    if (!c) return;  // each component joins once, from OnAttached
     auto r = std::make_unique<ColliderRec>();
     r->ref = Ref<Collider>(c);
     r->id = c->GetInstanceID();
@@ -143,8 +141,6 @@ void PhysicsWorld::Register(Collider* c) {
 
 void PhysicsWorld::Register(Rigidbody* rb) {
     if (!rb) return;
-    for (const auto& r : impl_->bodies)
-        if (r->ref.get() == rb) return;
     auto r = std::make_unique<BodyRec>();
     r->ref = Ref<Rigidbody>(rb);
     r->id = rb->GetInstanceID();
