@@ -218,7 +218,8 @@ bool FloatFromJson(const Json& j, float& out, JsonCtx& c, const Path& p) {
     }
     if (!j.is_number()) return c.Fail(p, "expected a number, found " + JsonKind(j));
     double d = j.get<double>();
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) * (1.0 + 1e-9))
+    // from half a unit above the largest float on, a number rounds to infinity
+    if (std::fabs(d) >= 0x1.ffffffp+127)
         return c.Fail(p, "the number " + j.dump() + " is outside the 32-bit float range");
     float f = static_cast<float>(d);
     if (f == 0.0f) {

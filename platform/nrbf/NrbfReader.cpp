@@ -65,7 +65,7 @@ public:
                 continue;
             }
             if (!IsObjectRecord(rt))
-                return FailAt(at, "a " + Describe(type) + " record cannot stand at the top level");
+                return FailAt(at, Describe(type) + " cannot stand at the top level");
             uint32_t index = 0;
             if (!ReadObjectRecord(rt, at, 0, index)) return false;
         }
@@ -93,10 +93,11 @@ private:
         }
     }
 
+    // "a MethodCall record (21)", "an unknown record (99)"
     static std::string Describe(uint8_t type) {
         auto name = RecordTypeName(static_cast<RecordType>(type));
-        if (name == "unknown record") return "unknown record type " + std::to_string(type);
-        return std::string(name) + " (" + std::to_string(type) + ")";
+        if (name == "unknown record") return "an unknown record (" + std::to_string(type) + ")";
+        return "a " + std::string(name) + " record (" + std::to_string(type) + ")";
     }
 
     // ---- cursor -------------------------------------------------------------------------
@@ -213,7 +214,7 @@ private:
                 return ReadObjectArray(at, id, length, std::move(t), depth, index);
             }
             case RecordType::BinaryArray: return ReadBinaryArray(at, depth, index);
-            default: return FailAt(at, "unexpected " + Describe(static_cast<uint8_t>(rt)) + " record");
+            default: return FailAt(at, "unexpected " + Describe(static_cast<uint8_t>(rt)));
         }
     }
 
@@ -414,7 +415,7 @@ private:
                 }
                 default:
                     if (!IsObjectRecord(rt))
-                        return FailAt(at, "a " + Describe(type) + " record where a value is expected");
+                        return FailAt(at, Describe(type) + " where a value is expected");
                     uint32_t index = 0;
                     if (!ReadObjectRecord(rt, at, depth, index)) return false;
                     v.kind = Graph::ValueKind::Object;

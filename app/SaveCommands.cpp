@@ -1,0 +1,120 @@
+#include "app/SaveCommands.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "persistence/SaveFile.h"
+#include "persistence/SaveJson.h"
+#include "persistence/SaveSerializer.h"
+#include "platform/storage/Files.h"
+
+namespace ash::cli {
+
+namespace {
+
+struct SaveArgs {
+    std::string file;
+    std::string json;
+    std::string library = std::string(SaveSerializer::kDefaultLibraryName);
+    bool names = false;
+};
+
+bool ReadWhole(const std::string& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = path + ": cannot read: " + ec.message();
+        return false;
+    }
+    if (size > SaveFile::kMaxFileBytes) {
+        error = path + ": the file is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(SaveFile::kMaxFileBytes) + " a save file can be";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = path + ": read failed";
+        return false;
+    }
+    out = ss.str();
+    return true;
+}
+
+int Show(const SaveArgs& a) {
+    std::string bytes, error;
+    if (!ReadWhole(a.file, bytes, error)) {
+        std::cerr << error << "\n";
+        return 3;
+    }
+    nrbf::ReadError readError;
+    auto data = SaveSerializer::Read(bytes, readError);
+    if (!data) {
+        std::cerr << a.file << ": " << readError.ToString() << "\n";
+        return 3;
+    }
+    SaveJsonOptions options;
+    options.names = a.names;
+    // strings are written as they stand; bytes that are not UTF-8 show as U+FFFD
+    std::cout << SaveToJson(*data, options).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << "\n";
+    return 0;
+}
+
+int Write(const SaveArgs& a) {
+    std::string text, error;
+    if (!ReadWhole(a.json, text, error)) {
+        std::cerr << error << "\n";
+        return 3;
+    }
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        // parse again for the position of the error
+        try {
+            auto again = nlohmann::ordered_json::parse(text);
+            (void)again;
+        } catch (const nlohmann::json::parse_error& e) {
+            std::cerr << a.json << ": not JSON: " << e.what() << "\n";
+            return 3;
+        }
+        std::cerr << a.json << ": not JSON\n";
+        return 3;
+    }
+    auto data = SaveFromJson(json, error);
+    if (!data) {
+        std::cerr << a.json << ": " << error << "\n";
+        return 3;
+    }
+    SaveSerializer serializer(a.library);
+    if (!WriteFileAtomic(a.file, serializer.Write(*data), &error)) {
+        std::cerr << error << "\n";
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddSaveCommands(CLI::App& app, int& exitCode) {
+    auto args = std::make_shared<SaveArgs>();
+    auto* save = app.add_subcommand("save", "Read and write the game's save file (MS-NRBF)");
+    save->require_subcommand(1);
+
+    auto* show = save->add_subcommand("show", "Print a save file as JSON");
+    show->add_option("FILE", args->file, "The save file (SavedData)")->required();
+    show->add_flag("--names", args->names, "Show enumeration member names next to their values");
+    show->callback([args, &exitCode] { exitCode = Show(*args); });
+
+    auto* write = save->add_subcommand("write", "Write JSON (as printed by save show) as a save file");
+    write->add_option("JSON", args->json, "The JSON file")->required();
+    write->add_option("FILE", args->file, "The save file to write")->required();
+    write->add_option("--library", args->library, "Library name written into the file")
+        ->default_str(std::string(SaveSerializer::kDefaultLibraryName));
+    write->callback([args, &exitCode] { exitCode = Write(*args); });
+}
+
+}  // namespace ash::cli

@@ -1,0 +1,149 @@
+// The JSON form of the save record: its shape, exact round trips (floats to the same 32
+// bits), and errors that name the JSON path.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "SaveSamples.h"
+#include "persistence/SaveJson.h"
+#include "persistence/SaveSerializer.h"
+
+namespace ash {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(SaveJson, ShowsFieldsInOrderWithTheirValues) {
+    Json j = SaveToJson(*test::MakeSample("full"));
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "craftItemsList", "collectorDatasList", "collectorCraftData", "lootContainersList",
+                        "resourceProducersList", "backpackCollectedResources", "tutorialStep", "rateUsCount",
+                        "lastDateRateUsShown", "isGDRPAccepted", "isSoundOn", "isMusicOn", "rateUsStarsCount",
+                        "sceneIndex", "startExpeditionDateTime", "transportStatesList", "airdropDatasList",
+                        "comicsCount"}));
+    EXPECT_EQ(j["craftItemsList"][0].dump(),
+              R"({"level":3,"collectedList":[{"resourceType":4,"count":12.5},{"resourceType":5,"count":0.1}],)"
+              R"("isInImproveProgress":true,"id":"craft-workbench","name":"Workbench"})");
+    EXPECT_EQ(j["craftItemsList"][2]["collectedList"], nullptr);
+    EXPECT_EQ(j["craftItemsList"][2]["id"], nullptr);
+    EXPECT_EQ(j["backpackCollectedResources"].dump(), "[[6,4.0],[29,2.5]]");
+    EXPECT_EQ(j["lastDateRateUsShown"].dump(), R"({"ticks":638400000000000000,"kind":1})");
+    EXPECT_EQ(j["resourceProducersList"][1]["pos"].dump(), R"({"x":-4.0,"y":10000000000.0,"z":0.5})");
+    EXPECT_EQ(j["resourceProducersList"][1]["producerType"], 2);
+    EXPECT_EQ(j["comicsCount"], -1);
+}
+
+TEST(SaveJson, NamesOptionShowsEnumerationMembers) {
+    SaveJsonOptions o;
+    o.names = true;
+    Json j = SaveToJson(*test::MakeSample("enums"), o);
+    EXPECT_EQ(j["resourceProducersList"][1]["producerType"].dump(), R"({"value":1,"name":"onScene"})");
+    EXPECT_EQ(j["craftItemsList"][0]["collectedList"][46]["resourceType"].dump(), R"({"value":46,"name":"unacceptable"})");
+    EXPECT_EQ(j["craftItemsList"][0]["collectedList"][47]["resourceType"].dump(), R"({"value":47,"name":null})");
+    EXPECT_EQ(j["backpackCollectedResources"][0][0].dump(), R"({"value":46,"name":"unacceptable"})");
+}
+
+TEST(SaveJson, FloatsReadBackToTheSameBits) {
+    Json j = SaveToJson(*test::MakeSample("floats"));
+    const Json& counts = j["craftItemsList"][0]["collectedList"];
+    EXPECT_EQ(counts[0]["count"].dump(), "0.1");
+    EXPECT_EQ(counts[1]["count"].dump(), "-0.0");
+    EXPECT_EQ(counts[3]["count"].dump(), "1e-45");
+    EXPECT_EQ(counts[7]["count"], "Infinity");
+    EXPECT_EQ(counts[8]["count"], "-Infinity");
+    EXPECT_EQ(counts[9]["count"], "NaN");
+    EXPECT_EQ(counts[10]["count"], "NaN:0xffc00001");
+}
+
+TEST(SaveJson, EverySampleRoundTripsThroughJsonText) {
+    SaveSerializer s;
+    for (const auto& name : test::SampleNames()) {
+        if (name == "big") continue;  // the benchmark's record; its JSON is timed in bench_save_io
+        for (bool names : {false, true}) {
+            SCOPED_TRACE(name + (names ? " with names" : ""));
+            auto original = test::MakeSample(name);
+            SaveJsonOptions o;
+            o.names = names;
+            std::string text = SaveToJson(*original, o).dump(2);
+            std::string error;
+            auto back = SaveFromJson(Json::parse(text), error);
+            ASSERT_TRUE(back) << error;
+            EXPECT_EQ(test::DiffSaves(*original, *back), "");
+            // shared records become separate objects, strings stay shared
+            if (name != "shared") {
+                EXPECT_EQ(s.Write(*back), s.Write(*original));
+            }
+        }
+    }
+}
+
+TEST(SaveJson, LeftOutFieldsKeepNewRecordValues) {
+    std::string error;
+    auto data = SaveFromJson(Json::parse(R"({"tutorialStep": 4, "craftItemsList": [{"level": 2}]})"), error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_EQ(data->tutorialStep, 4);
+    EXPECT_TRUE(data->isSoundOn);
+    EXPECT_EQ(data->comicsCount, -1);
+    ASSERT_EQ(data->craftItemsList->size(), 1u);
+    EXPECT_EQ((*data->craftItemsList)[0]->level, 2);
+    EXPECT_TRUE((*data->craftItemsList)[0]->collectedList && (*data->craftItemsList)[0]->collectedList->empty());
+}
+
+TEST(SaveJson, AcceptsEnumerationsByName) {
+    std::string error;
+    auto data = SaveFromJson(
+        Json::parse(R"({"backpackCollectedResources": [[{"name": "food"}, 2], [{"value": 29, "name": "fuel"}, 1.5]]})"),
+        error);
+    ASSERT_TRUE(data) << error;
+    auto entries = data->backpackCollectedResources->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, ResourceType::food);
+    EXPECT_EQ(entries[1].first, ResourceType::fuel);
+    EXPECT_EQ(entries[1].second, 1.5f);
+}
+
+struct BadJson {
+    const char* json;
+    const char* message;
+};
+
+TEST(SaveJson, ErrorsNameThePathAndWhatWasExpected) {
+    const BadJson cases[] = {
+        {R"([])", "JSON path $: expected a SavingData object, found an array"},
+        {R"({"tutorialstep": 1})", "JSON path $: unknown field \"tutorialstep\" in SavingData"},
+        {R"({"tutorialStep": "1"})", "JSON path $.tutorialStep: expected an integer, found the string \"1\""},
+        {R"({"tutorialStep": 2147483648})", "JSON path $.tutorialStep: the integer 2147483648 is outside the 32-bit range"},
+        {R"({"tutorialStep": 1.5})", "JSON path $.tutorialStep: expected an integer, found the number 1.5"},
+        {R"({"isSoundOn": 1})", "JSON path $.isSoundOn: expected true or false, found the number 1"},
+        {R"({"craftItemsList": [{"collectedList": [{"count": "lots"}]}]})",
+         "JSON path $.craftItemsList[0].collectedList[0].count: expected a number"},
+        {R"({"craftItemsList": [{"collectedList": [null]}]})",
+         "JSON path $.craftItemsList[0].collectedList[0]: expected a CollectablesItemCount object, found null"},
+        {R"({"airdropDatasList": [{"count": 1e39}]})", "JSON path $.airdropDatasList[0].count: the number 1e+39 is outside"},
+        {R"({"airdropDatasList": [{"resourceType": {"name": "gold"}}]})",
+         "JSON path $.airdropDatasList[0].resourceType.name: \"gold\" is not a member of ResourceType"},
+        {R"({"airdropDatasList": [{"resourceType": {"value": 6, "name": "fuel"}}]})",
+         "the name \"fuel\" does not match the value 6"},
+        {R"({"backpackCollectedResources": [[6, 1], [6, 2]]})",
+         "JSON path $.backpackCollectedResources[1][0]: the key 6 appears twice"},
+        {R"({"backpackCollectedResources": [[6]]})", "JSON path $.backpackCollectedResources[0]: expected a [key, value] pair"},
+        {R"({"lastDateRateUsShown": {"ticks": -1}})", "JSON path $.lastDateRateUsShown.ticks: ticks must lie in 0.."},
+        {R"({"lastDateRateUsShown": {"ticks": 0, "kind": 4}})", "JSON path $.lastDateRateUsShown.kind: kind must be"},
+        {R"({"lastDateRateUsShown": 0})", "JSON path $.lastDateRateUsShown: expected {\"ticks\": N, \"kind\": K}"},
+        {R"({"transportStatesList": [{"collectorsIDsList": [7]}]})",
+         "JSON path $.transportStatesList[0].collectorsIDsList[0]: expected a string or null, found the number 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string error;
+        EXPECT_FALSE(SaveFromJson(Json::parse(c.json), error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace ash
