@@ -3,6 +3,7 @@
 #include "core/RegisterComponents.h"
 #include "economy/RegisterComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "survivors/RegisterComponents.h"
 
 namespace ash {
 
@@ -19,6 +20,7 @@ void RegisterAll() {
     RegisterGenericActions(act);
     RegisterCoreComponents(reg);
     RegisterEconomyComponents(reg);
+    RegisterSurvivorComponents(reg);
 }
 
 }  // namespace ash

@@ -152,12 +152,11 @@ public:
     static bool Approximately(float a, float b);
 
 protected:
-    /// The backpack-unload part of receiving, shared with the concrete survivor. Runs the
-    /// base receipt of `count` units (with `remainCount` left at the producer).
-    /// @return true when the receipt finished the current entry
-    bool ReceiveIntoBackpack(float count, float remainCount);
     /// Makes the next entry current (or none).
     void TakeFirstEntry();
+    /// LetsCollectIt `delay` seconds from now, replacing a search already scheduled (two
+    /// reasons to look again in the same moment make one search).
+    void ScheduleLetsCollectIt(float delay);
 };
 
 }  // namespace ash
