@@ -69,6 +69,38 @@ TEST_F(BodyTest, KinematicBodyDoesNotFallAndCanBeReleased) {
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
 }
 
+TEST_F(BodyTest, HiddenKinematicCrateFallsWhenShownAndReleased) {
+    // the airdrop: kinematic and hidden while offered, shown and released when accepted
+    GameObject* crate = engine.scene().CreateObject("Airdrop Crate");
+    crate->transform()->SetPosition({3, 15, 3});
+    crate->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    auto* rb = crate->AddComponent<Rigidbody>();
+    auto* log = crate->AddComponent<ContactLog>();
+    rb->isKinematic = true;
+    crate->SetActive(false);
+    engine.RunFor(1.0);
+    EXPECT_EQ(crate->transform()->position().y, 15.0f);
+    EXPECT_FALSE(Physics::Raycast({3, 30, 3}, {0, -1, 0}, 14.0f, Physics::AllLayers));  // hidden: not there
+    crate->SetActive(true);
+    rb->isKinematic = false;
+    engine.RunFor(4.0);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_EQ(log->Count("Enter:Terrain"), 1u);
+}
+
+TEST_F(BodyTest, RemovingTheBodyLeavesAStaticCollider) {
+    GameObject* ball = Ball("Ball", {0, 5, 0}, 0.5f);
+    engine.RunFor(0.3);
+    float y = ball->transform()->position().y;
+    engine.scene().DestroyImmediate(ball->GetComponent<Rigidbody>());
+    engine.RunFor(0.5);
+    EXPECT_EQ(ball->transform()->position().y, y);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit, 100.0f, Physics::AllLayers));
+    EXPECT_EQ(hit.gameObject, ball);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST_F(BodyTest, UseGravityOffFloats) {
     GameObject* ball = Ball("Ball", {0, 5, 0}, 0.5f);
     ball->GetComponent<Rigidbody>()->useGravity = false;
