@@ -1,6 +1,7 @@
 #include "content/ActionRegistry.h"
 #include "content/SceneLoader.h"
 #include "core/RegisterComponents.h"
+#include "craft/RegisterComponents.h"
 #include "economy/RegisterComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "survivors/RegisterComponents.h"
@@ -8,6 +9,7 @@
 namespace ash {
 
 void RegisterGenericActions(ActionRegistry& r);
+void RegisterCraftActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -18,9 +20,11 @@ void RegisterAll() {
     (void)reg;
     // every subsystem adds its components, assets and script actions here
     RegisterGenericActions(act);
+    RegisterCraftActions(act);
     RegisterCoreComponents(reg);
     RegisterEconomyComponents(reg);
     RegisterSurvivorComponents(reg);
+    RegisterCraftComponents(reg);
 }
 
 }  // namespace ash

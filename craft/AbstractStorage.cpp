@@ -119,6 +119,7 @@ void AbstractStorage::DumpState(nlohmann::json& out) const {
         free[key] = GetStorageFreeSpace(t);
         filling[key] = GetStorageFillingSpace(t);
     }
+    out["SOData"] = SOData ? nlohmann::json(SOData->name) : nlohmann::json();  // the asset by name
     out["resourceTypeList"] = kept;
     out["stock"] = DumpResourceList(collectedList);
     out["capacity"] = GetStorageCapacity();
