@@ -168,9 +168,13 @@ struct NavMeshSystem::Impl {
             // brake so as to come to rest at the stopping distance
             const dtCrowdAgent* ag = m.crowd->getAgent(r.idx);
             if (ag && ag->active && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                float left = Remaining(r) - std::max(a.stoppingDistance, kArriveDistance);
-                float v = std::sqrt(2.0f * p.maxAcceleration * std::max(0.0f, left));
-                p.maxSpeed = std::min(p.maxSpeed, std::max(v, kMinApproachSpeed));
+                const float stop = std::max(a.stoppingDistance, kArriveDistance);
+                const float brakeReach = p.maxSpeed * p.maxSpeed / (2.0f * p.maxAcceleration) + stop;
+                // the path is never shorter than the straight line: far away, no need to measure it
+                if (dtVdist(ag->npos, ag->corridor.getTarget()) <= brakeReach) {
+                    float v = std::sqrt(2.0f * p.maxAcceleration * std::max(0.0f, Remaining(r) - stop));
+                    p.maxSpeed = std::min(p.maxSpeed, std::max(v, kMinApproachSpeed));
+                }
             }
         }
         p.collisionQueryRange = p.radius * 12.0f;
@@ -614,9 +618,9 @@ struct NavMeshSystem::Impl {
                 }
             }
             if (r.hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                float rem = Remaining(r);
                 float stop = std::max(a->stoppingDistance, kArriveDistance);
-                bool held = r.held ? rem <= stop + kHoldSlack : rem <= stop;
+                float limit = r.held ? stop + kHoldSlack : stop;
+                bool held = dtVdist(ag->npos, ag->corridor.getTarget()) <= limit && Remaining(r) <= limit;
                 if (held != r.held) {
                     r.held = held;
                     if (held) {
