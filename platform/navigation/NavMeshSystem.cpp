@@ -120,20 +120,30 @@ struct NavMeshSystem::Impl {
     }
 
     /// Makes sure the mesh's crowd exists for the mesh as it is now.
-    bool EnsureCrowd(LiveMesh& m) {
-        MeshStore& st = m.store();
-        if (!st.built()) return false;
-        if (m.crowd && m.generation == st.generation()) return true;
-        // a new Detour mesh object: everything standing on the old one is placed again
+    /// Forgets the mesh's crowd: everyone standing on it is placed again later.
+    void DropCrowd(LiveMesh& m) {
         for (auto& [id, r] : agents)
             if (r->meshId == m.id) {
                 r->idx = -1;
                 r->meshId = 0;
                 r->appliedValid = false;
+                r->held = false;
                 ++r->version;
             }
         for (auto& [id, o] : obstacles) o->ghosts.erase(m.id);
         dtFreeCrowd(m.crowd);
+        m.crowd = nullptr;
+    }
+
+    bool EnsureCrowd(LiveMesh& m) {
+        MeshStore& st = m.store();
+        if (!st.built()) {
+            if (m.crowd) DropCrowd(m);
+            return false;
+        }
+        if (m.crowd && m.generation == st.generation()) return true;
+        // a new Detour mesh object: the crowd stood on the old one
+        DropCrowd(m);
         m.crowd = dtAllocCrowd();
         if (!m.crowd || !m.crowd->init(kMaxCrowdAgents, 2.0f, st.nav())) {
             Debug::LogError("NavMesh: could not set up the agents' crowd");
@@ -224,6 +234,17 @@ struct NavMeshSystem::Impl {
         } else {
             r.written = false;
         }
+    }
+
+    /// True when the agent stands on a mesh whose crowd is current (it may have to be
+    /// placed again after its mesh was replaced).
+    bool Current(AgentRecord& r) {
+        if (r.placed()) {
+            LiveMesh* m = Mesh(r.meshId);
+            if (!m || !EnsureCrowd(*m)) Unplace(r);
+        }
+        if (!r.placed()) TryPlace(r);
+        return r.placed();
     }
 
     bool RequestTarget(AgentRecord& r, const Vector3& target) {
@@ -587,7 +608,7 @@ struct NavMeshSystem::Impl {
 
         PinGhosts();
         for (auto& m : live)
-            if (m->crowd && m->generation == m->store().generation()) m->crowd->update(dt, nullptr);
+            if (m->crowd && m->store().built() && m->generation == m->store().generation()) m->crowd->update(dt, nullptr);
         PinGhosts();
 
         for (auto& [id, rp] : agents) {
@@ -935,8 +956,8 @@ void NavMeshSystem::RemoveAgent(NavMeshAgent* a) {
 // ---- agents ----
 
 bool NavMeshSystem::AgentSetDestination(AgentRecord& r, const Vector3& target) {
-    if (!r.placed()) impl_->TryPlace(r);
-    if (!r.placed()) {
+    impl_->EnsureBaked();
+    if (!impl_->Current(r)) {
         Debug::LogError("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
         return false;
     }
@@ -947,10 +968,12 @@ bool NavMeshSystem::AgentWarp(AgentRecord& r, const Vector3& position) {
     NavMeshAgent* a = r.agent.get();
     if (!a) return false;
     r.hasDestination = false;
-    if (!r.placed()) {
-        impl_->EnsureBaked();
-        return impl_->TryPlace(r, &position);
+    impl_->EnsureBaked();
+    if (r.placed()) {
+        LiveMesh* m = impl_->Mesh(r.meshId);
+        if (!m || !impl_->EnsureCrowd(*m)) impl_->Unplace(r);
     }
+    if (!r.placed()) return impl_->TryPlace(r, &position);
     return impl_->MoveInPlace(r, position, false);
 }
 

@@ -94,6 +94,28 @@ TEST_F(ClosedMapTest, AgentsOnRebuiltTilesKeepWalking) {
     EXPECT_LT(Flat(a->transform()->position(), {-10, 0, 15}), 0.2f);
 }
 
+TEST_F(ClosedMapTest, AgentsStayOnAMeshRebuiltWithOtherSettingsOrAGrownVolume) {
+    NavMeshAgent* a = Agent("Walker", {-15, 0, -15});
+    ASSERT_TRUE(a->SetDestination({-15, 0, 15}));
+    engine->RunFor(1.0);
+    std::shared_ptr<NavMeshData> data = surface->navMeshData();
+    // wider agents: every tile is new, and so is the mesh object under the crowd
+    surface->agentRadius = 0.8f;
+    ASSERT_TRUE(NavMeshBuilder::UpdateNavMeshData(*data, surface->GetBuildSettings(), surface->CollectSources(),
+                                                  data->sourceBounds()));
+    EXPECT_NEAR(data->buildSettings().agentRadius, 0.8f, 1e-6f);
+    EXPECT_TRUE(a->SetDestination({-15, 0, 15}));
+    engine->RunFor(1.0);
+    // a far larger ground: more tiles than the mesh had room for
+    Box("Plain", {0, -0.5f, 0}, {400, 1, 400});
+    ASSERT_TRUE(NavMeshBuilder::UpdateNavMeshData(*data, surface->GetBuildSettings(), surface->CollectSources(), Bounds()));
+    EXPECT_GT(data->tileCount(), 500);  // 400 m at 17 m a tile
+    RunUntil([&] { return !a->pathPending() && a->remainingDistance() <= 0.1f; }, 30);
+    EXPECT_LT(Flat(a->transform()->position(), {-15, 0, 15}), 0.2f);
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({150, 0, 150}, hit, 0.5f, NavMesh::AllAreas));
+}
+
 TEST(NavMeshRefreshTest, RefreshingOneTileGivesTheSameMeshAsAFullBuild) {
     NavWorld w;
     w.Ground(60, 60);
