@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/ParticleSystem.h"
+#include "platform/loop/Engine.h"
+
+namespace ash {
+namespace {
+
+/// Notes every animation event it answers, with the simulated time.
+class EventListener : public Behaviour {
+    ASH_COMPONENT(EventListener)
+public:
+    std::vector<std::pair<std::string, double>> heard;
+    Animator* switchOn = nullptr;  ///< when set, "Hit" makes the animator play "Idle"
+    bool CallMethod(std::string_view name) override {
+        if (name == "Hit" || name == "Swing" || name == "Pose") {
+            heard.emplace_back(std::string(name), Engine::Current()->time());
+            if (switchOn && name == "Hit") switchOn->Play("Idle");
+            return true;
+        }
+        return false;
+    }
+    int Count(const std::string& n) const {
+        int c = 0;
+        for (const auto& h : heard) c += h.first == n;
+        return c;
+    }
+};
+
+AnimatorState State(const std::string& name, float length, bool loop, std::vector<AnimationEvent> events = {}) {
+    AnimatorState s;
+    s.name = name;
+    s.length = length;
+    s.loop = loop;
+    s.events = std::move(events);
+    return s;
+}
+
+AnimatorTransition OnTrigger(const std::string& to, bool toSelf = true) {
+    AnimatorTransition t;
+    t.from = "Any";
+    t.to = to;
+    t.conditions.push_back({to, AnimatorConditionMode::If});
+    t.canTransitionToSelf = toSelf;
+    return t;
+}
+
+struct AnimatorFixture : ::testing::Test {
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>();
+    Animator* animator = nullptr;
+    EventListener* listener = nullptr;
+
+    void SetUp() override {
+        EngineSettings s;
+        s.frameTime = 0.01;  // fine frames so event times read close to their marks
+        engine = std::make_unique<Engine>(s);
+        engine->log().SetEcho(false);
+        controller->name = "TestController";
+        controller->defaultState = "Idle";
+        controller->states.push_back(State("Idle", 1.0f, true));
+    }
+    void Make() {
+        GameObject* go = engine->scene().CreateObject("Hero");
+        listener = go->AddComponent<EventListener>();
+        animator = go->AddComponent<Animator>();
+        animator->controller = controller;
+    }
+    std::vector<double> TimesOf(const std::string& n) const {
+        std::vector<double> t;
+        for (const auto& h : listener->heard)
+            if (h.first == n) t.push_back(h.second);
+        return t;
+    }
+};
+
+TEST_F(AnimatorFixture, LoopingClipEventsFollowTheSpeed) {
+    struct Case {
+        float speed;
+        int hitsIn2s;
+        double firstHit;
+    };
+    for (const Case c : {Case{1.0f, 2, 0.5}, Case{2.0f, 4, 0.25}, Case{0.5f, 1, 1.0}}) {
+        SetUp();
+        controller->states.push_back(State("Chop", 1.0f, true, {{0.5f, "Hit"}}));
+        controller->transitions.push_back(OnTrigger("Chop"));
+        Make();
+        animator->speed = c.speed;
+        animator->SetTrigger("Chop");
+        engine->RunFor(2.0 + 1e-6);
+        SCOPED_TRACE(c.speed);
+        ASSERT_EQ(listener->Count("Hit"), c.hitsIn2s);
+        EXPECT_NEAR(TimesOf("Hit")[0], c.firstHit, 0.011);
+        if (c.hitsIn2s > 1) {
+            EXPECT_NEAR(TimesOf("Hit")[1] - TimesOf("Hit")[0], 1.0 / c.speed, 0.011);
+        }
+        EXPECT_EQ(animator->EventCount("Hit"), c.hitsIn2s);
+        EXPECT_EQ(animator->currentStateName(), "Chop");
+    }
+}
+
+TEST_F(AnimatorFixture, OneShotClipFiresOnceAndRetriggerRestartsIt) {
+    controller->states.push_back(State("PickUp", 1.0f, false, {{0.5f, "Hit"}}));
+    controller->transitions.push_back(OnTrigger("PickUp"));
+    Make();
+    animator->SetTrigger("PickUp");
+    engine->RunFor(3.0);
+    EXPECT_EQ(listener->Count("Hit"), 1);  // the clip holds its last frame
+    EXPECT_FLOAT_EQ(animator->normalizedTime(), 1.0f);
+    EXPECT_FALSE(animator->IsTriggerSet("PickUp"));  // the transition took it
+
+    animator->SetTrigger("PickUp");  // back to the start of the same state
+    engine->RunFor(0.3);
+    EXPECT_LT(animator->normalizedTime(), 0.5f);
+    engine->RunFor(0.3);
+    EXPECT_EQ(listener->Count("Hit"), 2);
+    EXPECT_EQ(animator->StateEnterCount("PickUp"), 2);
+}
+
+TEST_F(AnimatorFixture, NoSelfTransitionKeepsThePlayingClip) {
+    controller->states.push_back(State("Chop", 1.0f, true, {{0.5f, "Hit"}}));
+    controller->transitions.push_back(OnTrigger("Chop", false));
+    Make();
+    animator->SetTrigger("Chop");
+    engine->RunFor(0.4);
+    animator->SetTrigger("Chop");
+    engine->RunFor(0.2);
+    EXPECT_EQ(animator->StateEnterCount("Chop"), 1);
+    EXPECT_EQ(listener->Count("Hit"), 1);  // not pushed back by the second trigger
+    EXPECT_TRUE(animator->IsTriggerSet("Chop"));
+}
+
+TEST_F(AnimatorFixture, BoolsDriveTransitionsBothWays) {
+    controller->states.push_back(State("Run", 0.6f, true, {{0.0f, "Swing"}}));
+    AnimatorTransition toRun;
+    toRun.from = "Idle";
+    toRun.to = "Run";
+    toRun.conditions.push_back({"Run", AnimatorConditionMode::If});
+    AnimatorTransition back;
+    back.from = "Run";
+    back.to = "Idle";
+    back.conditions.push_back({"Run", AnimatorConditionMode::IfNot});
+    controller->transitions = {toRun, back};
+    Make();
+    engine->RunFor(0.1);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->SetBool("Run", true);
+    engine->RunFor(1.25);
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    EXPECT_EQ(listener->Count("Swing"), 3);  // at 0, 0.6 and 1.2 of the clip: events at 0 fire too
+    animator->SetBool("Run", false);
+    engine->Step();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+}
+
+TEST_F(AnimatorFixture, ExitTimeReturnsAfterTheClip) {
+    controller->states.push_back(State("Kick", 0.5f, false, {{0.25f, "Hit"}}));
+    controller->transitions.push_back(OnTrigger("Kick"));
+    AnimatorTransition done;
+    done.from = "Kick";
+    done.to = "Idle";
+    done.exitTime = 1.0f;
+    controller->transitions.push_back(done);
+    AnimatorTransition never;  // neither condition nor exit time: never taken
+    never.from = "Idle";
+    never.to = "Kick";
+    controller->transitions.push_back(never);
+    Make();
+    animator->SetTrigger("Kick");
+    engine->RunFor(0.3);
+    EXPECT_EQ(animator->currentStateName(), "Kick");
+    engine->RunFor(0.5);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_EQ(listener->Count("Hit"), 1);
+}
+
+TEST_F(AnimatorFixture, AnEventThatChangesStateStopsTheOldClipsEvents) {
+    controller->states.push_back(State("Combo", 1.0f, true, {{0.2f, "Hit"}, {0.2f, "Swing"}, {0.1f, "Pose"}}));
+    controller->transitions.push_back(OnTrigger("Combo"));
+    Make();
+    listener->switchOn = animator;
+    animator->SetTrigger("Combo");
+    engine->RunFor(2.0);
+    // events run in clip-time order; Hit switches to Idle, so Swing never plays
+    EXPECT_EQ(listener->Count("Pose"), 1);
+    EXPECT_EQ(listener->Count("Hit"), 1);
+    EXPECT_EQ(listener->Count("Swing"), 0);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+}
+
+TEST_F(AnimatorFixture, RecordsWhatPlayedAndUnansweredEvents) {
+    controller->states.push_back(State("Pose", 0.0f, false, {{0.0f, "Pose"}, {0.0f, "Nobody"}}));
+    controller->transitions.push_back(OnTrigger("Pose"));
+    Make();
+    animator->SetBool("Crafting", true);
+    animator->SetBool("Crafting", true);  // no change, no record
+    animator->SetBool("Hacking", false);  // never set: reads false already
+    animator->SetSpeed(3.0f);
+    animator->SetTrigger("Pose");
+    engine->RunFor(1.0);
+    EXPECT_EQ(listener->Count("Pose"), 1);  // a pose fires once on entry
+    EXPECT_EQ(animator->unansweredEvents(), 1);
+    bool logged = false;
+    for (const auto& l : engine->log().lines()) logged |= l.text.find("'Nobody'") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    std::vector<std::string> kinds;
+    for (const auto& r : animator->history())
+        kinds.push_back(std::to_string(static_cast<int>(r.kind)) + ":" + r.name);
+    using K = Animator::Record::Kind;
+    auto k = [](K kind, const char* n) { return std::to_string(static_cast<int>(kind)) + ":" + n; };
+    // the controller came after the creation step: the default state starts with the first frame
+    EXPECT_EQ(kinds, (std::vector<std::string>{k(K::Bool, "Crafting"), k(K::Speed, "speed"), k(K::Trigger, "Pose"),
+                                               k(K::State, "Idle"), k(K::State, "Pose"), k(K::Event, "Pose"),
+                                               k(K::Event, "Nobody")}));
+    nlohmann::json dump;
+    animator->DumpState(dump);
+    EXPECT_EQ(dump["state"], "Pose");
+    EXPECT_EQ(dump["bools"]["Crafting"], true);
+    EXPECT_EQ(dump["eventCounts"]["Pose"], 1);
+}
+
+TEST_F(AnimatorFixture, TemplateCopiesStartAfresh) {
+    controller->states.push_back(State("Chop", 1.0f, true, {{0.5f, "Hit"}}));
+    controller->transitions.push_back(OnTrigger("Chop"));
+    Make();
+    animator->SetTrigger("Chop");
+    animator->speed = 2.0f;
+    engine->RunFor(1.0);
+    GameObject* copy = engine->scene().Instantiate(animator->gameObject());
+    auto* a2 = copy->GetComponent<Animator>();
+    EXPECT_EQ(a2->controller, controller);
+    EXPECT_EQ(a2->speed, 2.0f);
+    EXPECT_EQ(a2->EventCount("Hit"), 0);
+    EXPECT_EQ(a2->currentStateName(), "Idle");
+    EXPECT_FALSE(a2->IsTriggerSet("Chop"));
+}
+
+TEST(ParticleSystemTest, CountsEmissions) {
+    Engine engine;
+    GameObject* go = engine.scene().CreateObject("Chips");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Emit(15);
+    ps->Emit(0);
+    ps->Emit(50);
+    EXPECT_EQ(ps->emittedCount(), 65);
+    EXPECT_EQ(ps->emitCalls(), 2);
+}
+
+}  // namespace
+}  // namespace ash
