@@ -1,0 +1,49 @@
+// Replays the fuzzer's seed corpus (fuzz/corpus: real save files, which must read) and
+// its regression corpus (fuzz/regressions: inputs that once broke the reader or that are
+// hostile by design) through the fuzzer's own check.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fuzz/SaveReaderOracle.h"
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> FilesIn(const char* folder) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fs::path(ASHGROVE_SOURCE_DIR) / "fuzz" / folder))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(FuzzCorpus, SeedsAreReadableSaves) {
+    auto files = FilesIn("corpus");
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) EXPECT_TRUE(fuzz::CheckSaveReader(Slurp(f))) << f;
+}
+
+TEST(FuzzCorpus, RegressionsAreHandled) {
+    auto files = FilesIn("regressions");
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        fuzz::CheckSaveReader(Slurp(f));  // aborts on a broken property
+    }
+}
+
+}  // namespace
+}  // namespace ash
