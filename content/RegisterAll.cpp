@@ -4,12 +4,14 @@
 #include "craft/RegisterComponents.h"
 #include "economy/RegisterComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "producers/RegisterComponents.h"
 #include "survivors/RegisterComponents.h"
 
 namespace ash {
 
 void RegisterGenericActions(ActionRegistry& r);
 void RegisterCraftActions(ActionRegistry& r);
+void RegisterSchedulerActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -25,6 +27,8 @@ void RegisterAll() {
     RegisterEconomyComponents(reg);
     RegisterSurvivorComponents(reg);
     RegisterCraftComponents(reg);
+    RegisterProducersComponents(reg);
+    RegisterSchedulerActions(act);
 }
 
 }  // namespace ash
