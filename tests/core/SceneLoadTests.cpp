@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "content/ActionRegistry.h"
 #include "content/SceneLoader.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -52,6 +53,17 @@ TEST(SceneLoad, ContextAndDesignerDataFromFiles) {
     ASSERT_NE(spawned, nullptr);
     EXPECT_TRUE(spawned->GetComponent<TestCollector>()->isNeedSave);
     EXPECT_EQ(spawned->transform()->parent()->gameObject()->name(), "Survivors");
+
+    // the script action spawns at the lobby point unless told otherwise
+    const ActionRegistry& actions = ActionRegistry::Global();
+    EXPECT_EQ(actions.Run(nlohmann::json::parse(R"({"action": "spawnSurvivor"})"), engine), "");
+    EXPECT_EQ(main->resourceCollectorsList.back()->transform()->position(), Vector3(1, 0, 2));
+    EXPECT_EQ(actions.Run(nlohmann::json::parse(R"({"action": "spawnSurvivor", "position": [4, 0, 4]})"), engine), "");
+    EXPECT_EQ(main->resourceCollectorsList.back()->transform()->position(), Vector3(4, 0, 4));
+    EXPECT_EQ(main->resourceCollectorsList.size(), 4u);
+    EXPECT_NE(actions.Run(nlohmann::json::parse(R"({"action": "spawnSurvivor", "position": [4, 0]})"), engine), "");
+    EXPECT_NE(actions.Run(nlohmann::json::parse(R"({"action": "spawnSurvivor", "tag": "Robot"})"), engine), "");
+    EXPECT_NE(actions.Run(nlohmann::json::parse(R"({"action": "alignCamera"})"), engine), "");
 }
 
 // Waits for the field binder to read a designer-data asset field as the asset's name: it
