@@ -11,6 +11,7 @@ namespace ash {
 
 void RegisterGenericActions(ActionRegistry& r);
 void RegisterCraftActions(ActionRegistry& r);
+void RegisterCoreActions(ActionRegistry& r);
 void RegisterSchedulerActions(ActionRegistry& r);
 
 void RegisterAll() {
@@ -23,6 +24,7 @@ void RegisterAll() {
     // every subsystem adds its components, assets and script actions here
     RegisterGenericActions(act);
     RegisterCraftActions(act);
+    RegisterCoreActions(act);
     RegisterCoreComponents(reg);
     RegisterEconomyComponents(reg);
     RegisterSurvivorComponents(reg);
