@@ -140,7 +140,9 @@ TEST(NavMeshAreaTest, AreaMaskKeepsPathsOffExcludedAreas) {
     EXPECT_EQ(dry.status, NavMeshPathStatus::PathComplete);
     EXPECT_GT(dry.Length(), 2 * std::sqrt(7.0f * 7.0f + 15.0f * 15.0f) + 6.0f - 0.5f);
     for (const Vector3& c : dry.corners)
-        if (std::fabs(c.x) < 3.0f) EXPECT_GT(std::fabs(c.z), 15.0f);
+        if (std::fabs(c.x) < 3.0f) {
+            EXPECT_GT(std::fabs(c.z), 15.0f);
+        }
 
     // a cost makes the mud avoided without forbidding it: 6 m of mud at 20 cost more than the detour
     NavMesh::SetAreaCost(3, 20.0f);
