@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <set>
 
 #include "core/Main.h"
 #include "craft/AbstractStorage.h"
@@ -275,12 +276,11 @@ void ResourceManager::RemoveResourceProducerFromList(ResourceType type, Abstract
 void ResourceManager::SortResourceList() {
     std::vector<ProducerPair> kept;
     kept.reserve(activeResourceProducersList.size());
+    // membership only: the list order decides everything else
+    std::set<std::pair<ResourceType, const AbstractResourceProducer*>> seen;
     for (const auto& pair : activeResourceProducersList) {
         if (!pair.second) continue;  // destroyed since it was offered
-        const bool duplicate = std::any_of(kept.begin(), kept.end(), [&](const ProducerPair& k) {
-            return k.first == pair.first && k.second.get() == pair.second.get();
-        });
-        if (!duplicate) kept.push_back(pair);
+        if (seen.insert({pair.first, pair.second.get()}).second) kept.push_back(pair);
     }
     auto priorityOf = [](const ProducerPair& p) { return p.second->SOData ? p.second->SOData->priority : 0.0f; };
     std::stable_sort(kept.begin(), kept.end(),

@@ -114,7 +114,7 @@ float AbstractResourceProducer::GetStopDistance(ResourceType t) {
 
 bool AbstractResourceProducer::CanProduce(ResourceType t) {
     if (!isEnable) return false;
-    if (GetRemainResourceCount(t) == 0.0f) return false;
+    if (GetRemainResourceCount(t) <= 0.0f) return false;  // nothing (or less) left
     if (!SOData) return false;
     Main* m = main ? main.get() : Main::shared.get();
     // every output up to the matching one must have its tool and stock: a producer whose
