@@ -161,24 +161,27 @@ inline std::shared_ptr<AnimatorController> SurvivorController(float eventTime = 
         t.conditions.push_back({work, AnimatorConditionMode::If});
         c->transitions.push_back(t);
     }
-    AnimatorTransition run;
-    run.from = "Any";
-    run.to = "Run";
-    run.canTransitionToSelf = false;
-    run.conditions.push_back({"Run", AnimatorConditionMode::If});
-    c->transitions.push_back(run);
-    AnimatorTransition craft;
-    craft.from = "Any";
-    craft.to = "Crafting";
-    craft.canTransitionToSelf = false;
-    craft.conditions.push_back({"Crafting", AnimatorConditionMode::If});
-    c->transitions.push_back(craft);
-    for (const char* from : {"Run", "Crafting"}) {
-        AnimatorTransition back;
-        back.from = from;
-        back.to = "Idle";
-        back.conditions.push_back({from, AnimatorConditionMode::IfNot});
-        c->transitions.push_back(back);
+    // walking starts from the idle pose: a work clip plays to its end even if the agent
+    // still creeps the last centimetres to its point
+    auto when = [&](const char* from, const char* to, const char* param, AnimatorConditionMode mode) {
+        AnimatorTransition t;
+        t.from = from;
+        t.to = to;
+        t.conditions.push_back({param, mode});
+        c->transitions.push_back(t);
+    };
+    when("Idle", "Run", "Run", AnimatorConditionMode::If);
+    when("Run", "Idle", "Run", AnimatorConditionMode::IfNot);
+    when("Looting", "Run", "Run", AnimatorConditionMode::If);
+    when("Any", "Crafting", "Crafting", AnimatorConditionMode::If);
+    c->transitions.back().canTransitionToSelf = false;
+    when("Crafting", "Idle", "Crafting", AnimatorConditionMode::IfNot);
+    for (const char* work : {"PickUp", "Chop", "ShovelWorking"}) {
+        AnimatorTransition done;
+        done.from = work;
+        done.to = "Idle";
+        done.exitTime = 1.0f;
+        c->transitions.push_back(done);
     }
     return c;
 }
