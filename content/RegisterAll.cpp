@@ -3,6 +3,10 @@
 #include "core/RegisterComponents.h"
 #include "craft/RegisterComponents.h"
 #include "economy/RegisterComponents.h"
+#include "platform/animation/Registration.h"
+#include "platform/camera/Registration.h"
+#include "platform/navigation/Registration.h"
+#include "platform/physics/Registration.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "producers/RegisterComponents.h"
 #include "survivors/RegisterComponents.h"
@@ -10,6 +14,8 @@
 namespace ash {
 
 void RegisterGenericActions(ActionRegistry& r);
+void RegisterInputActions(ActionRegistry& r);
+void RegisterNavigationActions(ActionRegistry& r);
 void RegisterCraftActions(ActionRegistry& r);
 void RegisterCoreActions(ActionRegistry& r);
 void RegisterSchedulerActions(ActionRegistry& r);
@@ -20,7 +26,13 @@ void RegisterAll() {
     done = true;
     ComponentRegistry& reg = ComponentRegistry::Global();
     ActionRegistry& act = ActionRegistry::Global();
-    (void)reg;
+    // the engine seams' components
+    RegisterPhysicsComponents(reg);
+    RegisterNavigationComponents(reg);
+    RegisterCameraComponents(reg);
+    RegisterAnimationComponents(reg);
+    RegisterInputActions(act);
+    RegisterNavigationActions(act);
     // every subsystem adds its components, assets and script actions here
     RegisterGenericActions(act);
     RegisterCraftActions(act);
