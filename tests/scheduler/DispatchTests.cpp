@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "SchedulerTestSupport.h"
+#include "content/Dump.h"
 #include "economy/CollectResourceTask.h"
 #include "economy/StorageResourceCollecting.h"
 
@@ -350,6 +351,11 @@ TEST_F(DispatchTest, DumpShowsOrdersAndPairs) {
     ASSERT_EQ(out["activeResourceProducersList"].size(), 1u);
     EXPECT_EQ(out["activeResourceProducersList"][0]["producer"], "Heap");
     EXPECT_EQ(out["activeResourceProducersList"][0]["type"], "buildingMaterial");
+
+    // the run dump carries both
+    const nlohmann::json dump = BuildDump(engine, false);
+    EXPECT_EQ(dump["objects"]["ResourceManager"]["components"]["ResourceManager"]["uncomplectedTasksList"].size(), 1u);
+    EXPECT_EQ(dump["objects"]["Heap"]["components"]["PlainProducer"]["resources"][0]["remaining"], 5.0f);
 }
 
 }  // namespace
