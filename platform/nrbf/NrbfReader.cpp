@@ -43,6 +43,8 @@ public:
     bool Run() {
         g_ = Graph{};
         g_.streamSize_ = s_.size();
+        // a record takes at least five bytes; most files hold many small ones
+        ids_.reserve(s_.size() / 16);
         uint8_t type = 0;
         if (!U8(type, "the stream header")) return false;
         if (type != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
@@ -324,10 +326,11 @@ private:
         g_.records_[index].valueCount = static_cast<uint32_t>(count);
         for (size_t i = 0; i < count; ++i) {
             Graph::Value v;
-            // copy: reading a value may add classes and values
-            MemberType t = g_.classes_[cls].memberTypes[i];
-            if (t.binaryType == BinaryType::Primitive) {
-                if (!ReadPrimitive(t.primitiveType, v)) return false;
+            // by value: reading a value may add classes and move the table
+            const BinaryType kind = g_.classes_[cls].memberTypes[i].binaryType;
+            const PrimitiveType primitive = g_.classes_[cls].memberTypes[i].primitiveType;
+            if (kind == BinaryType::Primitive) {
+                if (!ReadPrimitive(primitive, v)) return false;
             } else {
                 if (!ReadValueRecord(v, false, depth + 1)) return false;
             }

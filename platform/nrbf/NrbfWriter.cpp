@@ -188,6 +188,23 @@ void Writer::StringArray(int32_t length) {
     frames_.push_back({true, length});
 }
 
+void Writer::ObjectArray(int32_t length) {
+    assert(frames_.empty() && "an array starts an object's record");
+    Byte(static_cast<uint8_t>(RecordType::ArraySingleObject));
+    RawInt32(currentId_);
+    RawInt32(length);
+    frames_.push_back({true, length});
+}
+
+void Writer::PrimitiveArray(PrimitiveType type, int32_t length) {
+    assert(frames_.empty() && "an array starts an object's record");
+    Byte(static_cast<uint8_t>(RecordType::ArraySinglePrimitive));
+    RawInt32(currentId_);
+    RawInt32(length);
+    Byte(static_cast<uint8_t>(type));
+    frames_.push_back({true, length});
+}
+
 void Writer::EndArray() {
     assert(!frames_.empty() && frames_.back().array && frames_.back().remaining == 0);
     if (pendingNulls_ > 0) FlushNulls();

@@ -52,6 +52,11 @@ public:
     void ClassArray(BinaryType elementKind, std::string_view className, int32_t length);
     /// A single-dimension string array.
     void StringArray(int32_t length);
+    /// A single-dimension object array (elements: strings, references, nulls, inline objects).
+    void ObjectArray(int32_t length);
+    /// A single-dimension array of one primitive type; its elements are written with the
+    /// value call of that type (Int32, Single, …), raw.
+    void PrimitiveArray(PrimitiveType type, int32_t length);
     /// Ends an array once `length` elements were written (flushes pending nulls).
     void EndArray();
 

@@ -154,5 +154,49 @@ TEST(NrbfWriter, InlineValueTypesTakeNegativeIdsFromTheSameCounter) {
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail.bytes());
 }
 
+// Primitive arrays hold raw values; object arrays hold records of any kind. Both read back.
+TEST(NrbfWriter, PrimitiveAndObjectArraysReadBack) {
+    static const ClassLayout root{"Root", false, {"numbers", "things"},
+                                  {MemberType::PrimitiveArray(PrimitiveType::Int32), MemberType::ObjectArray()}};
+    static const ClassLayout vec{"Vec", false, {"x"}, {MemberType::Primitive(PrimitiveType::Single)}};
+    static const char numbers = 0, things = 0;
+    Writer w("Lib");
+    std::string out;
+    w.Serialize(&root,
+                [](Writer& wr, const void*) {
+                    wr.ClassRecord(root);
+                    wr.Reference(&numbers, [](Writer& a, const void*) {
+                        a.PrimitiveArray(PrimitiveType::Int32, 3);
+                        for (int32_t v : {7, -1, 1 << 30}) a.Int32(v);
+                        a.EndArray();
+                    });
+                    wr.Reference(&things, [](Writer& a, const void*) {
+                        a.ObjectArray(4);
+                        a.String("s");
+                        a.Null();
+                        a.InlineClass(vec);
+                        a.Single(0.5f);
+                        a.Reference(&numbers, nullptr);
+                        a.EndArray();
+                    });
+                },
+                out);
+    Graph g;
+    ReadError err;
+    ASSERT_TRUE(g.Parse(out, err)) << err.ToString();
+    const auto* members = g.values(g.record(g.root()));
+    const auto& ints = g.record(members[0].record);
+    ASSERT_EQ(ints.kind, Graph::RecordKind::PrimitiveArray);
+    EXPECT_EQ(ints.length, 3);
+    EXPECT_EQ(ints.text, std::string("\x07\0\0\0\xff\xff\xff\xff\0\0\0\x40", 12));
+    const auto& objects = g.record(members[1].record);
+    ASSERT_EQ(objects.kind, Graph::RecordKind::Array);
+    const auto* e = g.values(objects);
+    EXPECT_EQ(g.record(e[0].record).text, "s");
+    EXPECT_EQ(e[1].kind, Graph::ValueKind::Null);
+    EXPECT_EQ(g.values(g.record(e[2].record))[0].AsSingle(), 0.5f);
+    EXPECT_EQ(e[3].record, members[0].record);  // the array already written, referenced
+}
+
 }  // namespace
 }  // namespace ash::nrbf
