@@ -1,6 +1,5 @@
 #include "survivors/RegisterComponents.h"
 
-#include "platform/animation/Registration.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "survivors/FirstStartSurvivorSpawner.h"
 #include "survivors/HumanCollector.h"
@@ -8,8 +7,6 @@
 namespace ash {
 
 void RegisterSurvivorComponents(ComponentRegistry& reg) {
-    // the survivors' animators and particle effects come with them
-    RegisterAnimationComponents(reg);
     reg.Register<HumanCollector>();
     reg.Register<FirstStartSurvivorSpawner>();
 }
