@@ -94,6 +94,17 @@ TEST_F(SaveCommandsTest, WriteUsesTheLibraryNameGiven) {
     EXPECT_EQ(Slurp(P("Written")), mirror.Write(SavingData{}));
 }
 
+TEST_F(SaveCommandsTest, ShowPrintsBytesThatAreNotUtf8AsReplacementCharacters) {
+    SavingData data;
+    auto item = std::make_shared<CraftItemData>();
+    item->name = std::string("bad \xff\xfe text");
+    data.craftItemsList->push_back(item);
+    Spit(P("SavedData"), SaveSerializer().Write(data));
+    CliRun show = Ashgrove({"save", "show", P("SavedData")});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("\"bad \xef\xbf\xbd"), std::string::npos) << show.out;
+}
+
 TEST_F(SaveCommandsTest, BadInputExitsWithThreeAndSaysWhere) {
     SaveSerializer s;
     std::string bytes = s.Write(*test::MakeSample("full"));
