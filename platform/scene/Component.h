@@ -61,3 +61,5 @@ public:                                                                         
     std::unique_ptr<::ash::Component> Clone() const override { return std::make_unique<T>(*this); } \
     const ::ash::TypeInfo& Type() const override { return ::ash::TypeInfoOf<T>(#T); }
 
+// references in designer fields need the object's class wherever a component is described
+#include "platform/scene/GameObject.h"

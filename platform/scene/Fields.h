@@ -278,9 +278,14 @@ struct FieldIO<R, std::enable_if_t<Described<R> && !std::is_base_of_v<Object, R>
     static nlohmann::json Write(const R& v) { return WriteRecord(v); }
 };
 
+/// Designer data assets: classes with `static constexpr const char* kAssetKind`, named in
+/// files by their asset name (never written inline).
+template <class A>
+concept Asset = requires { A::kAssetKind; };
+
 /// Records held by shared pointer (the game passes such records by reference).
 template <class R>
-struct FieldIO<std::shared_ptr<R>, std::enable_if_t<Described<R>>> {
+struct FieldIO<std::shared_ptr<R>, std::enable_if_t<Described<R> && !Asset<R>>> {
     static constexpr bool kHasRefs = false;
     static void Read(std::shared_ptr<R>& v, const nlohmann::json& j, FieldReader& r) {
         if (j.is_null()) {
@@ -294,12 +299,8 @@ struct FieldIO<std::shared_ptr<R>, std::enable_if_t<Described<R>>> {
     static nlohmann::json Write(const std::shared_ptr<R>& v) { return v ? WriteRecord(*v) : nlohmann::json(); }
 };
 
-/// Designer data assets: classes with `static constexpr const char* kAssetKind`, named in files.
 template <class A>
-concept Asset = requires { A::kAssetKind; };
-
-template <class A>
-struct FieldIO<std::shared_ptr<A>, std::enable_if_t<Asset<A> && !Described<A>>> {
+struct FieldIO<std::shared_ptr<A>, std::enable_if_t<Asset<A>>> {
     static constexpr bool kHasRefs = false;
     static void Read(std::shared_ptr<A>& v, const nlohmann::json& j, FieldReader& r) {
         if (j.is_null()) {
@@ -320,8 +321,9 @@ nlohmann::json WriteObjectRef(const Object* target);
 /// The object a reference names: a path text or {"path": …}; throws FieldError when none.
 GameObject* ResolveObjectRef(const nlohmann::json& j, FieldReader& r);
 
+/// (The target class may still be incomplete where a Describe names the field.)
 template <class T>
-struct FieldIO<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+struct FieldIO<Ref<T>> {
     static constexpr bool kHasRefs = true;
     static void Read(Ref<T>& v, const nlohmann::json& j, FieldReader& r) {
         if (j.is_null()) {
@@ -336,11 +338,15 @@ struct FieldIO<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
             v = Ref<T>(t);
         });
     }
-    static nlohmann::json Write(const Ref<T>& v) { return WriteObjectRef(v.get()); }
+    static nlohmann::json Write(const Ref<T>& v) { return WriteObjectRef(AsObject(v.get())); }
     static void Remap(Ref<T>& v, const RefRemap& f) {
-        if (T* t = v.get()) v = Ref<T>(dynamic_cast<T*>(f(t)));
+        if (T* t = v.get()) v = Ref<T>(dynamic_cast<T*>(f(AsObject(t))));
     }
-    static T* Pick(GameObject* go);  // defined in GameObject.h
+    static Object* AsObject(T* t) {
+        if constexpr (std::is_base_of_v<Object, T>) return t;
+        else return dynamic_cast<Object*>(t);
+    }
+    static T* Pick(GameObject* go);  // defined in GameObject.h (objects, transforms, components, interfaces)
     static const char* TargetName() {
         if constexpr (requires { T::kTypeName; }) return T::kTypeName;
         else return "object";

@@ -138,11 +138,11 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
-T* FieldIO<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>>::Pick(GameObject* go) {
+T* FieldIO<Ref<T>>::Pick(GameObject* go) {
     if (!go) return nullptr;
     if constexpr (std::is_same_v<T, GameObject>) return go;
     else if constexpr (std::is_same_v<T, Transform>) return go->transform();
-    else return go->GetComponent<T>();
+    else return go->GetComponent<T>();  // a component class or an interface one implements
 }
 
 }  // namespace ash

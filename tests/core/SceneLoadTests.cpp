@@ -68,7 +68,7 @@ TEST(SceneLoad, ContextAndDesignerDataFromFiles) {
 
 // Waits for the field binder to read a designer-data asset field as the asset's name: it
 // now reads assets that describe their fields (all of the game's do) as inline records.
-TEST(SceneLoad, DISABLED_AssetFieldsNameTheirAsset) {
+TEST(SceneLoad, AssetFieldsNameTheirAsset) {
     RegisterAll();
     ComponentRegistry::Global().Register<TestCollector>();
     Engine engine;
