@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Commands.h"
+#include "app/SaveCommands.h"
 #include "content/ActionRegistry.h"
 #include "content/SceneLoader.h"
 
@@ -18,6 +19,8 @@ const char* kIntro =
     "      apply timed actions (a replayable bug report is a seed plus a script)\n"
     "  ashgrove actions\n"
     "      list the script actions\n"
+    "  ashgrove save show ~/.local/share/ashgrove/SavedData --names\n"
+    "      print a save file as JSON (save write turns such JSON back into a save file)\n"
     "See README.md and docs/scene-format.md.";
 
 }  // namespace
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int exitCode = 0;
     ash::cli::AddRunCommand(app, exitCode);
+    ash::cli::AddSaveCommands(app, exitCode);
     auto* list = app.add_subcommand("actions", "List the script actions");
     list->callback([] {
         ash::RegisterAll();
