@@ -6,10 +6,13 @@
 #include "platform/animation/Registration.h"
 #include "platform/camera/Registration.h"
 #include "platform/navigation/Registration.h"
+#include "platform/outline/Registration.h"
 #include "platform/physics/Registration.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Registration.h"
 #include "producers/RegisterComponents.h"
 #include "survivors/RegisterComponents.h"
+#include "ui/RegisterComponents.h"
 
 namespace ash {
 
@@ -19,6 +22,7 @@ void RegisterNavigationActions(ActionRegistry& r);
 void RegisterCraftActions(ActionRegistry& r);
 void RegisterCoreActions(ActionRegistry& r);
 void RegisterSchedulerActions(ActionRegistry& r);
+void RegisterUiActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -43,6 +47,10 @@ void RegisterAll() {
     RegisterCraftComponents(reg);
     RegisterProducersComponents(reg);
     RegisterSchedulerActions(act);
+    RegisterOutlineComponents(reg);
+    RegisterUiWidgetComponents(reg);
+    RegisterUiComponents(reg);
+    RegisterUiActions(act);
 }
 
 }  // namespace ash

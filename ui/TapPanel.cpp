@@ -1,0 +1,48 @@
+#include "ui/TapPanel.h"
+
+#include "core/Main.h"
+#include "core/vocabulary/ILootContainer.h"
+#include "core/vocabulary/ISoundMusic.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
+
+namespace ash {
+
+namespace {
+
+// The tutorial runner takes its place in start-up but runs no steps yet: with no step
+// current there is no goal to report.
+bool IsTutorialActive() { return false; }
+void ReportTutorialGoal(GameObject* /*node*/) {}
+
+}  // namespace
+
+void TapPanel::Update() {
+    for (const Tap& t : Input::taps()) OnTap(t.position);
+}
+
+GameObject* TapPanel::OnTap(const Vector2& screenPoint) {
+    Main* m = main ? main.get() : Main::shared.get();
+    Camera* cam = m && m->mainCamera ? m->mainCamera.get() : Camera::main();
+    if (!cam) return nullptr;
+    const Ray ray = cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
+    RaycastHit hit;
+    if (!Physics::Raycast(ray, hit, kRayLength, LayerMask::AllExcept({2, 9, 10}))) return nullptr;
+    OnObjectTapped(hit.gameObject);
+    return hit.gameObject;
+}
+
+void TapPanel::OnObjectTapped(GameObject* hit) {
+    if (!hit) return;
+    Ref<GameObject> h(hit);  // the reactions may destroy what was tapped
+    if (IsTutorialActive()) ReportTutorialGoal(hit);
+    if (!h) return;
+    if (ILootContainer* c = h->GetComponentInParent<ILootContainer>()) {
+        c->OnPlayerTapObject();
+        if (ISoundMusic* s = soundMusic.get()) s->PlaySound(SoundType::clickBtn);
+    }
+}
+
+}  // namespace ash
