@@ -12,6 +12,7 @@
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
 #include "economy/ResourceProducerSO.h"
+#include "producers/ClickablesContainersHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/log/DebugLog.h"
@@ -686,6 +687,16 @@ void HumanCollector::StartMovingTask() {
     isBusy = true;
     const float stop = task->SOData ? task->SOData->GetStopingDistance() : 1.0f;
     StartCoroutine(MoveAfter(task->target, stop, 0.1f));
+    // going to open a container: the tool it takes is in hand from the start
+    Transform* target = task->target.get();
+    ILootContainer* container = target ? target->gameObject()->GetComponentInParent<ILootContainer>(true) : nullptr;
+    ClickablesContainersHandler* handler =
+        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+    if (container && handler) {
+        const std::shared_ptr<IScriptableObjectData> data = container->GetSOData();
+        const bool isProducer = dynamic_cast<AbstractResourceProducer*>(container) != nullptr;
+        ShowTools(isProducer ? handler->CheckConditions(data.get()) : handler->CheckOtherConditions(data.get()), false);
+    }
 }
 
 Routine HumanCollector::MoveAfter(Ref<Transform> target, float stoppingDistance, float delay) {

@@ -184,6 +184,36 @@ TEST(LootTest, SurvivorsStandAroundTheOpenPoint) {
     EXPECT_TRUE(h->isCirclePointResolved);
 }
 
+TEST(MoveOrderTest, GoingToOpenAContainerTheToolIsInHandAtOnce) {
+    for (bool crowbarInStore : {true, false}) {
+        SCOPED_TRACE(crowbarInStore);
+        SurvivorWorld w;
+        HumanCollector* h = w.Survivor("Opener", {0, 0, 0});
+        auto* crowbar = w.Item<SurvToolItem>("Crowbar", ResourceType::crowbar, 1, {20, 0, -20});
+        StuffStorage* tools = w.Storage("ToolStore", ResourceType::buildingInstruments, {ResourceType::crowbar}, {20, 0, -15});
+        auto* car = w.Producer<SurvLootProducer>("Car", {8, 0, 0}, ResourceType::parts, 10);
+        car->SOData->itemsList[0].needResource = std::make_shared<NeedResource>(Need(ResourceType::crowbar, 1));
+        car->SOData->itemsList[0].needResource->needResourceLevel = 1;
+        GameObject* door = w.Object("Door", {8, 0, 2}, car->transform());
+        w.Finish();
+        if (crowbarInStore) tools->ReceiveResource(ResourceType::crowbar, 1, true);
+        auto task = std::make_shared<CollectResourceTask>();
+        task->collectorActionType = CollectorActionType::move;
+        task->needCollectorsCount = 1;
+        task->target = door->transform();  // a part of the container: it is found above
+        w.scheduler->CreateMoveTask(task);
+        EXPECT_EQ(h->tool.get(), crowbarInStore ? crowbar : nullptr);
+        const std::string shown = crowbarInStore ? "crowbar" : "unacceptable";
+        for (Transform* t : h->toolsFolder->children())
+            EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == shown) << t->gameObject()->name();
+        EXPECT_EQ(h->collectorActionType, CollectorActionType::move);
+        EXPECT_TRUE(h->isBusy);
+        EXPECT_FALSE(h->agentTarget);  // the walk starts a tenth of a second later
+        w.Run(0.15);
+        EXPECT_EQ(h->agentTarget.get(), door->transform());
+    }
+}
+
 TEST(HandBackTest, ALeavingSurvivorHandsBackAfterItsUnload) {
     SurvivorWorld w;
     HumanCollector* h = w.Survivor("Leaver", {0, 0, 0});

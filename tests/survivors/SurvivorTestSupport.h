@@ -348,7 +348,7 @@ struct SurvivorWorld {
             Object(model, at, bag->transform());
         h->backpack = bag->transform();
         GameObject* tools = Object("Tools", at, go->transform());
-        for (const char* t : {"none", "axe", "pickaxe"}) Object(t, at, tools->transform());
+        for (const char* t : {"none", "axe", "pickaxe", "crowbar", "unacceptable"}) Object(t, at, tools->transform());
         h->toolsFolder = tools->transform();
         h->woodChopPS = Object("WoodChips", at, go->transform())->AddComponent<ParticleSystem>();
         h->stoneHitPS = Object("StoneChips", at, go->transform())->AddComponent<ParticleSystem>();
