@@ -22,6 +22,7 @@ void RegisterNavigationActions(ActionRegistry& r);
 void RegisterCraftActions(ActionRegistry& r);
 void RegisterCoreActions(ActionRegistry& r);
 void RegisterSchedulerActions(ActionRegistry& r);
+void RegisterSpecialCraftActions(ActionRegistry& r);
 void RegisterUiActions(ActionRegistry& r);
 
 void RegisterAll() {
@@ -47,6 +48,7 @@ void RegisterAll() {
     RegisterCraftComponents(reg);
     RegisterProducersComponents(reg);
     RegisterSchedulerActions(act);
+    RegisterSpecialCraftActions(act);
     RegisterOutlineComponents(reg);
     RegisterUiWidgetComponents(reg);
     RegisterUiComponents(reg);

@@ -1,0 +1,40 @@
+#include "craft/Bedroom.h"
+
+#include "core/Main.h"
+#include "craft/SimpleCraftItem.h"
+#include "platform/log/DebugLog.h"
+#include "platform/loop/Engine.h"
+
+namespace ash {
+
+namespace {
+
+Main* SceneMain(const Ref<Main>& ref) { return ref ? ref.get() : Main::shared.get(); }
+
+}  // namespace
+
+void Bedroom::ImproveLevelWithResource(ResourceType resourceType) {
+    if (level > 0) return;
+    ShowConstructionSite(resourceType, [](GameObject* child) { return child->CompareTag(kDontHideOnStartTag); });
+}
+
+void Bedroom::OnAssemblingCompleteProcedure() {
+    ItemImprovement::OnAssemblingCompleteProcedure();
+    SpawnNewSurvivor();
+}
+
+void Bedroom::SpawnNewSurvivor() {
+    Main* m = SceneMain(main);
+    if (!m) {
+        Debug::LogError("Bedroom: no Main in the scene, no new survivor");
+        return;
+    }
+    GameObject* point = engine().scene().Find("PersSpawnPoint");
+    if (!point) {
+        Debug::LogError("Bedroom: the scene has no object \"PersSpawnPoint\", no new survivor");
+        return;
+    }
+    m->SpawnRandomCollector(point->transform()->position() + Vector3::forward(), nullptr, "");
+}
+
+}  // namespace ash
