@@ -10,6 +10,7 @@ class App;
 namespace ash::cli {
 
 void AddRunCommand(CLI::App& app, int& exitCode);
+void AddPlayCommand(CLI::App& app, int& exitCode);
 
 
 }  // namespace ash::cli

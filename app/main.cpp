@@ -13,6 +13,9 @@ const char* kIntro =
     "Ashgrove runs the game logic of the survival-and-crafting city game headless,\n"
     "deterministically and far faster than real time.\n\n"
     "Start here:\n"
+    "  ashgrove play\n"
+    "      play the bundled demo level out: survivors gather, build and upgrade until the\n"
+    "      demo's goals are reached; one line per event, then a summary\n"
     "  ashgrove run data/demo/level1.scene.json --seconds 120 --dump out.json\n"
     "      load the demo level, simulate two minutes, write the state to out.json\n"
     "  ashgrove run SCENE --script SCRIPT.json --seed 7\n"
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     CLI::App app{kIntro, "ashgrove"};
     app.require_subcommand(1);
     int exitCode = 0;
+    ash::cli::AddPlayCommand(app, exitCode);
     ash::cli::AddRunCommand(app, exitCode);
     ash::cli::AddSaveCommands(app, exitCode);
     auto* list = app.add_subcommand("actions", "List the script actions");

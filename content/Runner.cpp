@@ -48,11 +48,11 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
     double nextDump = options_.dumpEvery;
     const double end = options_.seconds;
     const double dt = 1.0 / options_.fps;
-    if (script_) script_->RunDue(e, e.frameTime());
+    if (script_) script_->RunDue(e, e.frameTime(), actionListener_);
     while (e.frameTime() + 1e-9 < end) {
         if (stop && stop(e)) break;
         e.Step(std::min(dt, end - e.frameTime()));
-        if (script_) script_->RunDue(e, e.frameTime());
+        if (script_) script_->RunDue(e, e.frameTime(), actionListener_);
         if (options_.dumpEvery > 0 && e.frameTime() + 1e-9 >= nextDump) {
             lines << BuildDump(e, false).dump() << '\n';
             nextDump += options_.dumpEvery;

@@ -46,6 +46,8 @@ public:
     const RunOptions& options() const { return options_; }
     /// Wall-clock seconds spent in Run.
     double wallSeconds() const { return wallSeconds_; }
+    /// Called for each script action as it runs (play reports the orders).
+    void SetActionListener(std::function<void(const ScriptEntry&)> fn) { actionListener_ = std::move(fn); }
     /// Path of the periodic dump lines (FILE.json -> FILE.jsonl).
     std::filesystem::path DumpLinesPath() const;
 
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::optional<Script> script_;
     double wallSeconds_ = 0;
+    std::function<void(const ScriptEntry&)> actionListener_;
 };
 
 }  // namespace ash

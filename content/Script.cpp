@@ -37,10 +37,11 @@ Script Script::FromJson(const nlohmann::json& doc, const std::string& file) {
     return s;
 }
 
-size_t Script::RunDue(Engine& engine, double now) {
+size_t Script::RunDue(Engine& engine, double now, const std::function<void(const ScriptEntry&)>& onAction) {
     size_t ran = 0;
     while (next_ < entries_.size() && entries_[next_].at <= now + 1e-9) {
         const ScriptEntry& e = entries_[next_++];
+        if (onAction) onAction(e);
         std::string err = ActionRegistry::Global().Run(e.action, engine);
         ++ran;
         if (!err.empty()) {

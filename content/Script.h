@@ -3,6 +3,7 @@
 /// simulated times (entries with the same time keep file order).
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
 
     /// Runs every entry due at or before `now`; failures go to the debug log.
     /// Returns how many ran.
-    size_t RunDue(Engine& engine, double now);
+    size_t RunDue(Engine& engine, double now, const std::function<void(const ScriptEntry&)>& onAction = {});
     bool finished() const { return next_ >= entries_.size(); }
     const std::vector<ScriptEntry>& entries() const { return entries_; }
     size_t failures() const { return failures_; }
