@@ -1,0 +1,96 @@
+#include "producers/ContainerOpening.h"
+
+#include "economy/CollectResourceTask.h"
+#include "economy/ResourceManager.h"
+#include "platform/log/DebugLog.h"
+#include "platform/scene/Scene.h"
+#include "producers/ClickablesContainersHandler.h"
+#include "survivors/HumanCollector.h"
+
+namespace ash::opening {
+
+namespace {
+std::string NameOf(ILootContainer* c) {
+    Transform* t = c ? c->GetTransform() : nullptr;
+    return t ? t->gameObject()->name() : std::string("a container");
+}
+}  // namespace
+
+ClickablesContainersHandler* Handler(const MainRefs& self) {
+    return self.clickablesContainersHandler ? self.clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+}
+
+ResourceManager* Scheduler(const MainRefs& self) {
+    return self.resourceManager ? self.resourceManager.get() : ResourceManager::shared.get();
+}
+
+void Request(const MainRefs& self, ILootContainer* container, bool& isInHackProcess, Ref<GameObject>& hackIcon,
+             ArrivalAction onArrived) {
+    ClickablesContainersHandler* h = Handler(self);
+    if (!h) {
+        Debug::LogError(NameOf(container) + ": no ClickablesContainersHandler in the scene; the opening is not ordered");
+        return;
+    }
+    isInHackProcess = true;
+    h->CreateOpenContainerTask(container, std::move(onArrived));
+    hackIcon = h->CreateHackIcon(container);
+}
+
+void StartWork(const MainRefs& self, ILootContainer* container, AbstractResourceCollector* collector,
+               Ref<HumanCollector>& human, Ref<AbstractResourceCollector>& starter, Ref<GameObject>& hackIcon,
+               std::shared_ptr<CollectResourceTask>& task) {
+    human = Ref<HumanCollector>(dynamic_cast<HumanCollector*>(collector));
+    starter = Ref<AbstractResourceCollector>(collector);
+    if (!task && collector && collector->managerParams) task = collector->managerParams->collectResourceTask;
+    if (ClickablesContainersHandler* h = Handler(self))
+        h->StartOpenContainer(container, collector);
+    else
+        Debug::LogError(NameOf(container) + ": no ClickablesContainersHandler in the scene; the opening cannot start");
+    if (GameObject* icon = hackIcon.get()) icon->scene()->Destroy(icon);
+    hackIcon.reset();
+}
+
+float AdvanceTimer(Timer& unlockTimer) {
+    unlockTimer.TimerUpdate();
+    if (unlockTimer.duration <= 0.0f) return unlockTimer.isTimerDone ? 1.0f : 0.0f;
+    return (unlockTimer.duration - unlockTimer.GetRemainSeconds()) / unlockTimer.duration;
+}
+
+void StopStarter(AbstractResourceCollector* starter, bool setMove) {
+    if (!starter) return;
+    if (auto* human = dynamic_cast<HumanCollector*>(starter)) human->StopCollectingAnimations();
+    if (setMove) starter->collectorActionType = CollectorActionType::move;
+    starter->isBusy = false;
+}
+
+void RemoveTask(const MainRefs& self, const std::shared_ptr<CollectResourceTask>& task) {
+    if (!task) return;
+    if (ResourceManager* rm = Scheduler(self)) rm->RemoveUncomplectedTask(task);
+}
+
+void Release(const MainRefs& self, AbstractResourceCollector* collector) {
+    if (!collector) return;
+    collector->isBusy = false;
+    if (ResourceManager* rm = Scheduler(self)) rm->TaskCompleted(collector, nullptr);
+}
+
+void StopOpeningSound(ILootContainer* container, AbstractResourceCollector* collector) {
+    if (auto* h = dynamic_cast<HumanCollector*>(collector)) h->StartStopOpeningLootContainer(container, false);
+}
+
+void Redraw(const MainRefs& self, ILootContainer* container, bool isHacked, bool isEnable,
+            const IScriptableObjectData* SOData, Object* producer) {
+    // before the barrier (or the first frame) the handler is not known to the container yet
+    if (!self.clickablesContainersHandler) return;
+    ClickablesContainersHandler* h = self.clickablesContainersHandler.get();
+    h->DrawOutLine(ClickablesContainersHandler::FindOutline(container), isHacked, isEnable, SOData, producer);
+}
+
+ILootContainer* ContainerAbove(GameObject* go) {
+    if (!go) return nullptr;
+    for (Transform* t = go->transform()->parent(); t; t = t->parent())
+        if (ILootContainer* c = t->gameObject()->GetComponent<ILootContainer>()) return c;
+    return nullptr;
+}
+
+}  // namespace ash::opening
