@@ -1,0 +1,70 @@
+// The survivors' district scene file: it loads, starts without survivors, gets its first
+// one at the lobby, and with its script a second one arrives and the workbench is built.
+#include <gtest/gtest.h>
+
+#include "content/Runner.h"
+#include "content/SceneLoader.h"
+#include "core/Main.h"
+#include "craft/ItemImprovement.h"
+#include "platform/animation/Animator.h"
+#include "survivors/HumanCollector.h"
+
+namespace ash {
+namespace {
+
+const std::filesystem::path kDir = std::filesystem::path(ASHGROVE_SOURCE_DIR) / "data" / "survivors";
+
+TEST(DistrictSceneTest, TheScriptedOrderBuildsTheWorkbench) {
+    RegisterAll();
+    RunOptions o;
+    o.scene = kDir / "district.scene.json";
+    o.script = kDir / "district.script.json";
+    o.seconds = 120;
+    o.seed = 5;
+    o.quiet = true;
+    o.dataDir = std::filesystem::path(ASHGROVE_BINARY_DIR) / "survivors-district-data";
+    Runner runner(o);
+    runner.Load();
+    Engine& e = runner.engine();
+    ItemImprovement* bench = nullptr;
+    for (ItemImprovement* i : e.scene().FindObjectsOfType<ItemImprovement>())
+        if (i->id == "workbench") bench = i;
+    ASSERT_NE(bench, nullptr);
+    runner.Run([&](Engine& en) { return en.time() > 0.5; });
+    Main* main = Main::shared.get();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->resourceCollectorsList.size(), 1u);  // the first survivor of a new game
+    runner.Run([&](Engine&) { return bench->level >= 1; });
+    EXPECT_EQ(bench->level, 1);
+    EXPECT_EQ(main->resourceCollectorsList.size(), 2u);
+    // the survivors worked with their clips: the chop and pick-up events did the taking
+    int chops = 0, pickUps = 0;
+    for (const auto& c : main->resourceCollectorsList) {
+        auto* a = c->GetComponent<Animator>();
+        ASSERT_NE(a, nullptr);
+        chops += a->EventCount("ShowWoodChopVFX");
+        pickUps += a->EventCount("ShowPickUpVFX");
+    }
+    EXPECT_GE(chops, 8);    // 8 building material, one unit per event
+    EXPECT_GE(pickUps, 3);  // 3 parts
+    EXPECT_LT(e.time(), 90.0);
+}
+
+TEST(DistrictSceneTest, TheAnimatorControllerFileHasEveryWorkClip) {
+    RegisterAll();
+    Engine engine;
+    engine.log().SetEcho(false);
+    LoadScene(engine, kDir / "district.scene.json");
+    auto c = engine.scene().FindAsset<AnimatorController>("SurvivorController");
+    ASSERT_TRUE(c);
+    for (const char* clip : {"PickUp", "Looting", "CrowbarWorking", "ShovelWorking", "PicklockWorking", "CanisterWorking",
+                             "Chop", "BatKick", "Run", "Crafting"}) {
+        EXPECT_NE(c->FindState(clip), nullptr) << clip;
+        bool reachable = false;
+        for (const auto& t : c->transitions) reachable |= t.to == clip;
+        EXPECT_TRUE(reachable) << clip;
+    }
+}
+
+}  // namespace
+}  // namespace ash
