@@ -71,6 +71,20 @@ void HumanCraft::DumpState(nlohmann::json& out) const {
                   {"canisterWorkingLevel", d->canisterWorkingLevel},
                   {"expeditionLevel", d->expeditionLevel}};
     out["collectorCraftData"] = skills;
+    // what the next upgrade of each skill costs in food (the price of the level it leaves)
+    nlohmann::json prices = nlohmann::json::object();
+    Main* m = main ? main.get() : Main::shared.get();
+    if (m && SOData && collectorCraftData) {
+        CollectorCraftData levels = *collectorCraftData;
+        for (CollectAnimationType type :
+             {CollectAnimationType::Movement, CollectAnimationType::Craft, CollectAnimationType::Looting,
+              CollectAnimationType::ShovelWorking, CollectAnimationType::CrowbarWorking,
+              CollectAnimationType::PicklockWorking, CollectAnimationType::CanisterWorking,
+              CollectAnimationType::Expedition})
+            prices[std::string(EnumName(type))] =
+                m->GetCraftPrice(ResourceType::food, SOData.get(), *SkillField(levels, type), nullptr);
+    }
+    out["upgradeFoodPrices"] = prices;
     out["currentTypeLevel"] = currentTypeLevel;
     out["currentActionType"] = std::string(EnumName(currentActionType));
 }

@@ -51,7 +51,7 @@ public:
     /// storage that keeps food. Nothing is taken (logged) when no storage keeps food.
     void ClearNeedResources(int level);
 
-    /// The skills, the last upgrade and the base state.
+    /// The skills, the last upgrade, each skill's next food price and the base state.
     void DumpState(nlohmann::json& out) const override;
 };
 

@@ -169,6 +169,11 @@ TEST_F(HumanCraftScene, DumpShowsTheSkillsAndTheLastUpgrade) {
     EXPECT_EQ(out["collectorCraftData"], nlohmann::json::parse(R"({"movementLevel":1,"craftLevel":0,"lootingLevel":0,
         "shovelWorkingLevel":0,"crowbarWorkingLevel":0,"picklockWorkingLevel":1,"canisterWorkingLevel":0,
         "expeditionLevel":0})"));
+    // the next upgrade of a skill at level 1 costs ⌈5 × 2⌉, at level 0 ⌈5⌉
+    EXPECT_EQ(out["upgradeFoodPrices"]["Movement"], 10.0);
+    EXPECT_EQ(out["upgradeFoodPrices"]["PicklockWorking"], 10.0);
+    EXPECT_EQ(out["upgradeFoodPrices"]["Looting"], 5.0);
+    EXPECT_EQ(out["upgradeFoodPrices"].size(), 8u);
     EXPECT_EQ(out["currentActionType"], "Movement");
     EXPECT_EQ(out["currentTypeLevel"], 1);
     EXPECT_EQ(out["level"], 1);
