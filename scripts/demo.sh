@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)" --target ashgrove
-./build/app/ashgrove run data/demo/level1.scene.json --seconds 300 --data-dir build/demo-data --dump build/demo-dump.json "$@"
+./build/app/ashgrove play --data-dir build/demo-data --dump build/demo-dump.json "$@"
 echo "state dump written to build/demo-dump.json"
