@@ -164,6 +164,7 @@ bool Animator::TryTransition() {
 
 bool Animator::FireBetween(float lo, float hi, bool includeLo) {
     const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
+    if (s.events.empty()) return true;
     std::vector<size_t> order(s.events.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&s](size_t a, size_t b) { return s.events[a].time < s.events[b].time; });
