@@ -17,6 +17,7 @@
 #include "platform/outline/Outlinable.h"
 #include "platform/ui/PanelView.h"
 #include "producers/AbstractResourceProducer.h"
+#include "producers/SectorLootContainersHelper.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/CollectorCraftDataOps.h"
 #include "survivors/HumanCollector.h"
@@ -113,10 +114,15 @@ Main* ClickablesContainersHandler::MainOrShared() const { return main ? main.get
 
 // ------------------------------------------------------------------ containers
 
-std::vector<ILootContainer*> ClickablesContainersHandler::GetLootContainers() {
+GameObject* ClickablesContainersHandler::World() const {
     for (const auto& o : engine().scene().objects())
-        if (o->IsAlive() && o->name() == "World") return o->GetComponentsInChildren<ILootContainer>(true);
-    return {};
+        if (o->IsAlive() && o->name() == "World") return o.get();
+    return nullptr;
+}
+
+std::vector<ILootContainer*> ClickablesContainersHandler::GetLootContainers() {
+    GameObject* world = World();
+    return world ? world->GetComponentsInChildren<ILootContainer>(true) : std::vector<ILootContainer*>{};
 }
 
 Outlinable* ClickablesContainersHandler::FindOutline(ILootContainer* container) {
@@ -385,8 +391,15 @@ void ClickablesContainersHandler::RedrawOutlines() {
 }
 
 void ClickablesContainersHandler::TurnOffOutlines() {
-    // The map sectors switch the drawing of the outlines behind closed path blocks; they
-    // are walked from the innermost sector out. No sector helper exists in the scene yet.
+    // the sectors switch the drawing of the outlines behind closed path blocks; walking
+    // them backwards lets an inner sector's switches give way to the sector around it
+    GameObject* world = World();
+    if (!world) return;
+    std::vector<Ref<SectorLootContainersHelper>> sectors;
+    for (SectorLootContainersHelper* s : world->GetComponentsInChildren<SectorLootContainersHelper>(true))
+        sectors.emplace_back(s);
+    for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
+        if (SectorLootContainersHelper* s = it->get()) s->DrawSectorOutlines();
 }
 
 // ------------------------------------------------------------------ requirement tests

@@ -187,6 +187,8 @@ private:
     /// Repeats the tap of the open panel's container to rebuild the panel.
     void RebuildPanel();
     ItemImprovement* HumanCraftItem();
+    /// The first object named "World" (active or not), or none.
+    GameObject* World() const;
     Main* MainOrShared() const;
     void Subscribe(ItemImprovement* storage);
 

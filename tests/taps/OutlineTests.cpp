@@ -2,6 +2,7 @@
 // name rules, the redraws that follow the dynamite and train wheel stock and crafted
 // items, the outline effect itself, and the run dump.
 #include "content/Dump.h"
+#include "producers/SectorLootContainersHelper.h"
 #include "tests/taps/TapsTestSupport.h"
 
 namespace ash::test {
@@ -175,6 +176,34 @@ TEST(Containers, GetLootContainersTakesEverythingUnderWorldInactiveToo) {
     EXPECT_EQ(list[0], static_cast<ILootContainer*>(a));
     EXPECT_EQ(list[1], static_cast<ILootContainer*>(b));
     EXPECT_EQ(w.handler->clickablesContainersList.size(), 2u);
+}
+
+TEST(Sectors, TurnOffOutlinesLetsTheOuterSectorHaveTheLastWord) {
+    // World / Outer (P1 opens it) / Inner (P2 opens it) / C: walked backwards, the inner
+    // sector switches first and the outer one decides for everything inside it
+    TapWorld w;
+    GameObject* outer = w.Object("Outer", {0, 0, 0}, w.world->transform());
+    GameObject* inner = w.Object("Inner", {0, 0, 0}, outer->transform());
+    TestContainer* p1 = w.Container("P1", {-4, 0, 0});
+    TestContainer* p2 = w.Container("P2", {0, 0, 4});
+    TestContainer* c = w.Container("C", {4, 0, 4});
+    p1->transform()->SetParent(outer->transform());
+    p2->transform()->SetParent(inner->transform());
+    c->transform()->SetParent(inner->transform());
+    auto* s1 = outer->AddComponent<SectorLootContainersHelper>();
+    s1->openSectorPathBlock = OutlineOf(p1);
+    auto* s2 = inner->AddComponent<SectorLootContainersHelper>();
+    s2->openSectorPathBlock = OutlineOf(p2);
+    p2->isHacked = true;
+    w.Finish();  // the handler's first frame turns the sector outlines
+    EXPECT_TRUE(OutlineOf(p1)->IsDrawingOn());
+    EXPECT_FALSE(OutlineOf(p2)->IsDrawingOn());
+    EXPECT_FALSE(OutlineOf(c)->IsDrawingOn());
+    // opening the outer block opens the sector: every opening turns the sectors again
+    p1->isHacked = true;
+    w.handler->OnContainerOpened(p1);
+    EXPECT_TRUE(OutlineOf(p2)->IsDrawingOn());
+    EXPECT_TRUE(OutlineOf(c)->IsDrawingOn());
 }
 
 TEST(OutlineEffect, SwitchesAndLoading) {
