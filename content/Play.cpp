@@ -119,12 +119,29 @@ PlayResult Play(Runner& runner, const std::vector<PlayGoal>& goals, std::ostream
             ++rep.result.orders;
         }
     });
+    // the goal check runs every frame: keep each goal's items instead of searching the
+    // whole scene, and search again only for a goal whose items are all gone
+    std::vector<std::vector<Ref<ItemImprovement>>> goalItems(goals.size());
+    auto findGoalItems = [&](size_t i) {
+        goalItems[i].clear();
+        for (ItemImprovement* it : e.scene().FindObjectsOfType<ItemImprovement>(true))
+            if (Matches(it, goals[i].item)) goalItems[i].emplace_back(it);
+    };
+    for (size_t i = 0; i < goals.size(); ++i) findGoalItems(i);
     auto reached = [&]() {
         if (goals.empty()) return false;
-        for (const PlayGoal& g : goals) {
-            bool ok = false;
-            for (ItemImprovement* it : e.scene().FindObjectsOfType<ItemImprovement>(true))
-                if (Matches(it, g.item) && it->level >= g.level) ok = true;
+        for (size_t i = 0; i < goals.size(); ++i) {
+            bool ok = false, any = false;
+            for (const Ref<ItemImprovement>& r : goalItems[i])
+                if (ItemImprovement* it = r.get()) {
+                    any = true;
+                    ok = ok || it->level >= goals[i].level;
+                }
+            if (!any) {
+                findGoalItems(i);
+                for (const Ref<ItemImprovement>& r : goalItems[i])
+                    if (ItemImprovement* it = r.get()) ok = ok || it->level >= goals[i].level;
+            }
             if (!ok) return false;
         }
         return true;
