@@ -49,7 +49,10 @@ void PalleteResourceProducer::DumpState(nlohmann::json& out) const {
     AbstractResourceProducer::DumpState(out);
     out["kind"] = TypeName();
     out["isHacked"] = isHacked;
+    out["isInHackProcess"] = false;
     out["isContainerEnable"] = isEnable;
+    out["isVisible"] = true;
+    out["timer"] = nullptr;  // never opened by a tap
     out["propsShown"] = props::ShownCount(resourceItemsFolder.get());
 }
 
