@@ -1,0 +1,405 @@
+// How much faster than real time the game runs headless:
+//  - the bundled demo level played out with its bundled orders (as `ashgrove play` does);
+//  - a generated city of 1000 survivors, 10,000 producers and 100 craft items whose orders
+//    keep running (each item is ordered again as soon as it reaches its next level);
+//  - the cost of one physics step in that city as the crowd grows from 100 to 1000
+//    survivors (producers and items stay the same), to see how it scales.
+// "speedup" is simulated seconds per wall-clock second.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ads/AdsHandler.h"
+#include "ads/MaxSDKHandler.h"
+#include "content/Play.h"
+#include "content/Runner.h"
+#include "content/SceneLoader.h"
+#include "core/Logger.h"
+#include "core/Main.h"
+#include "core/SharedObjects.h"
+#include "craft/HumanCraft.h"
+#include "craft/SimpleCraftItem.h"
+#include "craft/StuffStorage.h"
+#include "economy/CollectResourceTask.h"
+#include "economy/CollectorSO.h"
+#include "economy/RequiredResourcesSO.h"
+#include "economy/ResourceManager.h"
+#include "economy/ResourceProducerSO.h"
+#include "economy/StorageSO.h"
+#include "expeditions/ExpeditionHandler.h"
+#include "expeditions/ExpeditionTransportManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/ParticleSystem.h"
+#include "platform/loop/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
+#include "producers/ClickablesContainersHandler.h"
+#include "producers/RecoverableResourceProducer.h"
+#include "producers/StorageResourceProducer.h"
+#include "sound/SoundMusic.h"
+#include "survivors/HumanCollector.h"
+#include "tutorial/Tutorial.h"
+#include "ui/UI.h"
+
+namespace ash {
+namespace {
+
+/// The source tree this benchmark was built from (the demo level lives in its data/).
+std::filesystem::path SourceDir() {
+    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path().parent_path();
+    if (std::filesystem::exists(here / "data" / "demo")) return here;
+    return std::filesystem::current_path();
+}
+
+// ---------------------------------------------------------------- the demo level
+
+void BM_DemoLevelPlay(benchmark::State& state) {
+    RegisterAll();
+    const std::filesystem::path demo = SourceDir() / "data" / "demo";
+    double simulated = 0, wall = 0;
+    bool reached = true;
+    for (auto _ : state) {
+        RunOptions o;
+        o.scene = demo / "level1.scene.json";
+        o.script = demo / "level1.play.json";
+        o.seconds = 1800;
+        o.quiet = true;
+        o.dataDir = std::filesystem::temp_directory_path() / "ashgrove-bench-simulation";
+        const std::vector<PlayGoal> goals = LoadPlayGoals(*o.script);
+        Runner runner(o);
+        runner.Load();
+        std::ostringstream lines;
+        const PlayResult r = Play(runner, goals, lines);
+        reached = reached && r.goalsReached;
+        simulated += r.simulatedSeconds;
+        wall += r.wallSeconds;
+        state.SetIterationTime(r.wallSeconds);  // the run only, not the load
+    }
+    state.counters["simulatedSeconds"] = simulated / static_cast<double>(state.iterations());
+    state.counters["speedup"] = wall > 0 ? simulated / wall : 0;
+    state.counters["goalsReached"] = reached ? 1 : 0;
+    if (!reached) state.SkipWithError("the demo's goals were not reached");
+}
+BENCHMARK(BM_DemoLevelPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// ---------------------------------------------------------------- the generated city
+
+/// The survivors' clips: one-shot work clips whose events take, walking and crafting loops.
+std::shared_ptr<AnimatorController> SurvivorClips() {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "CitySurvivorController";
+    c->defaultState = "Idle";
+    auto state = [&](const char* name, float length, bool loop, std::vector<AnimationEvent> events) {
+        AnimatorState s;
+        s.name = name;
+        s.length = length;
+        s.loop = loop;
+        s.events = std::move(events);
+        c->states.push_back(s);
+    };
+    auto when = [&](const char* from, const char* to, const char* param, AnimatorConditionMode mode) {
+        AnimatorTransition t;
+        t.from = from;
+        t.to = to;
+        t.conditions.push_back({param, mode});
+        c->transitions.push_back(t);
+    };
+    state("Idle", 1.0f, true, {});
+    state("Run", 0.8f, true, {});
+    state("Crafting", 1.2f, true, {});
+    state("PickUp", 1.0f, false, {{0.5f, "ShowPickUpVFX"}});
+    state("Chop", 1.2f, false, {{0.6f, "ShowWoodChopVFX"}, {0.6f, "ShowVFXAndPlaySound"}});
+    for (const char* work : {"PickUp", "Chop"}) {
+        when("Any", work, work, AnimatorConditionMode::If);
+        AnimatorTransition done;
+        done.from = work;
+        done.to = "Idle";
+        done.exitTime = 1.0f;
+        c->transitions.push_back(done);
+    }
+    when("Any", "Crafting", "Crafting", AnimatorConditionMode::If);
+    c->transitions.back().canTransitionToSelf = false;
+    when("Crafting", "Idle", "Crafting", AnimatorConditionMode::IfNot);
+    when("Idle", "Run", "Run", AnimatorConditionMode::If);
+    when("Run", "Idle", "Run", AnimatorConditionMode::IfNot);
+    return c;
+}
+
+NeedResource Price(ResourceType type, float count) {
+    NeedResource n;
+    n.collectablesItemCount = {type, count};
+    return n;
+}
+
+AdditionalParameters Tag(const char* name, const char* value) {
+    AdditionalParameters p;
+    p.paramName = name;
+    p.value = value;
+    return p;
+}
+
+std::shared_ptr<ResourceProducerSO> Source(const char* name, ResourceType type, float max, float time) {
+    auto so = std::make_shared<ResourceProducerSO>();
+    so->name = name;
+    ProduceResource out;
+    out.produceResourceType = type;
+    out.produceCount = 1;
+    out.maxProduceCount = max;
+    out.produceTime = time;
+    out.stopDistance = 1.2f;
+    so->itemsList.push_back(out);
+    so->recoveryTime = 30;
+    so->priority = 2;
+    return so;
+}
+
+/// A 200 m square city: the game context and its managers, the survivor item, three
+/// storages, `items` buildings on a grid around the middle, `producers` heaps, scrap piles
+/// and bushes scattered over the whole map, and `survivors` survivors scattered too.
+/// Every building is ordered at once, each taking survivors/items workers, and is ordered
+/// again whenever it completes a level, so the crowd never runs out of work.
+class City {
+public:
+    City(int survivors, int producers, int items, uint64_t seed) {
+        EngineSettings s;
+        s.seed = seed;
+        s.frameTime = 0.02;  // one physics step per frame
+        engine_ = std::make_unique<Engine>(s);
+        engine_->log().SetEcho(false);
+        Engine& e = *engine_;
+        Scene& sc = e.scene();
+        Random& rng = e.random();
+        const float half = 100.0f;
+        auto at = [&](const char* name, Vector3 p, Transform* parent = nullptr) {
+            GameObject* go = sc.CreateObject(name, parent);
+            go->transform()->SetPosition(p);
+            return go;
+        };
+        auto scatter = [&] {
+            const float x = rng.Range(-half + 2, half - 2);  // one draw after the other
+            const float z = rng.Range(-half + 2, half - 2);
+            return Vector3(x, 0, z);
+        };
+
+        sc.BeginBatch();
+        at("Ground", {0, -0.5f, 0})->AddComponent<BoxCollider>()->size = {2 * half, 1, 2 * half};
+        sc.CreateObject("NavSurface")->AddComponent<NavMeshSurface>();
+        Main* main = sc.CreateObject("Main")->AddComponent<Main>();
+        GameObject* craft = sc.CreateObject("Craft");
+        GameObject* lobby = at("Lobby", {0, 0, 0});
+        GameObject* crew = sc.CreateObject("Survivors");
+        main->craftFolder = craft->transform();
+        main->lobbyPoint = lobby->transform();
+        main->collectorsFolder = crew->transform();
+        GameObject* managers = sc.CreateObject("Managers");
+        managers->AddComponent<ResourceManager>();
+        managers->AddComponent<UI>();
+        managers->AddComponent<Tutorial>();
+        managers->AddComponent<ExpeditionTransportManager>();
+        managers->AddComponent<MaxSDKHandler>();
+        managers->AddComponent<AdsHandler>();
+        managers->AddComponent<Logger>();
+        managers->AddComponent<SharedObjects>();
+        managers->AddComponent<ClickablesContainersHandler>();
+        managers->AddComponent<ExpeditionHandler>();
+        managers->AddComponent<SoundMusic>();
+
+        auto* human = at("Human", {0, 0, -6}, craft->transform())->AddComponent<HumanCraft>();
+        human->SOData = std::make_shared<RequiredResourcesSO>();
+        human->SOData->name = "CityHumanSO";
+        human->SOData->craftItem = ResourceType::human;
+        human->SOData->itemsList = {Price(ResourceType::food, 20)};
+        human->SOData->additionalParamsList = {Tag("levelCount", "5"), Tag("maxMovementSpeed", "1.5")};
+        human->SOData->collectorsCount = 1;
+        human->level = 1;
+
+        const struct {
+            const char* name;
+            ResourceType type, kept;
+            Vector3 where;
+        } stores[] = {{"MaterialsStorage", ResourceType::buildingMaterialStorage, ResourceType::buildingMaterial, {-8, 0, 6}},
+                      {"PartsStorage", ResourceType::partsStorage, ResourceType::parts, {0, 0, 6}},
+                      {"FoodStorage", ResourceType::foodStorage, ResourceType::food, {8, 0, 6}}};
+        for (const auto& st : stores) {
+            GameObject* go = at(st.name, st.where, craft->transform());
+            auto* storage = go->AddComponent<StuffStorage>();
+            storage->SOData = std::make_shared<StorageSO>();
+            storage->SOData->name = std::string(st.name) + "SO";
+            storage->SOData->craftItem = st.type;
+            storage->SOData->capacity = 400;
+            storage->SOData->stopingDistance = 2;
+            storage->SOData->collectorsCount = 2;
+            storage->resourceTypeList = {st.kept};
+            storage->level = 1;
+            auto* stock = go->AddComponent<StorageResourceProducer>();
+            stock->SOData = std::make_shared<ResourceProducerSO>();
+            stock->SOData->name = std::string(st.name) + "StockSO";
+            ProduceResource out;
+            out.produceResourceType = st.kept;
+            out.produceCount = 5;
+            out.maxProduceCount = 1e6f;
+            out.stopDistance = 2;
+            stock->SOData->itemsList.push_back(out);
+            stock->animationType = CollectAnimationType::PickUp;
+            stock->isEnable = true;
+        }
+
+        // buildings on a grid around the middle, each its own designer data
+        const ResourceType kinds[] = {ResourceType::workbench, ResourceType::waterStation, ResourceType::garage,
+                                      ResourceType::generator, ResourceType::medicalCenter};
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(items))));
+        const int workers = std::max(1, survivors / std::max(1, items));
+        for (int i = 0; i < items; ++i) {
+            const float x = (static_cast<float>(i % side) - (side - 1) * 0.5f) * 16.0f;
+            const float z = (static_cast<float>(i / side) - (side - 1) * 0.5f) * 16.0f + 20.0f;
+            auto* item = at("Building", {x, 0, z}, craft->transform())->AddComponent<SimpleCraftItem>();
+            item->SOData = std::make_shared<RequiredResourcesSO>();
+            item->SOData->name = "CityBuildingSO" + std::to_string(i);
+            item->SOData->craftItem = kinds[i % 5];
+            item->SOData->itemsList = {Price(ResourceType::buildingMaterial, 6.0f * workers),
+                                       Price(ResourceType::parts, 3.0f * workers)};
+            item->SOData->craftParams.coef = 1;  // every level costs the same
+            item->SOData->craftParams.craftTime = 8;
+            item->SOData->stopingDistance = 2.5f;
+            item->SOData->collectorsCount = workers;
+            item->id = "building" + std::to_string(i);
+            items_.emplace_back(item);
+        }
+
+        // heaps give building material, scrap piles parts, bushes food
+        const auto heap = Source("CityHeapSO", ResourceType::buildingMaterial, 20, 0.6f);
+        const auto scrap = Source("CityScrapSO", ResourceType::parts, 12, 0.8f);
+        const auto bush = Source("CityBushSO", ResourceType::food, 10, 0.7f);
+        GameObject* world = sc.CreateObject("World");
+        for (int i = 0; i < producers; ++i) {
+            const int kind = i % 10;  // 5 heaps, 3 scrap piles, 2 bushes in every 10
+            auto* p = at(kind < 5 ? "Heap" : kind < 8 ? "Scrap" : "Bush", scatter(), world->transform())
+                          ->AddComponent<RecoverableResourceProducer>();
+            p->SOData = kind < 5 ? heap : kind < 8 ? scrap : bush;
+            p->animationType = kind < 5 ? CollectAnimationType::Chop : CollectAnimationType::PickUp;
+            p->isEnable = true;
+            p->id = "0";
+        }
+
+        auto collector = std::make_shared<CollectorSO>();
+        collector->name = "CitySurvivorSO";
+        for (auto [type, capacity] : {std::pair{ResourceType::buildingMaterial, 4.0f}, {ResourceType::parts, 3.0f},
+                                      {ResourceType::food, 5.0f}}) {
+            CollectorPrefs p;
+            p.resourceType = type;
+            p.capacity = capacity;
+            collector->levelCollectingList.push_back(p);
+        }
+        const auto clips = SurvivorClips();
+        for (int i = 0; i < survivors; ++i) {
+            const Vector3 p = scatter();
+            GameObject* go = at("Survivor", p, crew->transform());
+            go->AddComponent<NavMeshAgent>()->radius = 0.4f;
+            go->AddComponent<CapsuleCollider>();
+            go->AddComponent<Animator>()->controller = clips;
+            auto* h = go->AddComponent<HumanCollector>();
+            h->SOData = collector;
+            h->isEnable = true;
+            GameObject* bag = at("Backpack", p, go->transform());
+            for (const char* model : {"BuildingMaterial 1", "BuildingMaterial 2", "Parts 1", "Food 1"})
+                at(model, p, bag->transform());
+            h->backpack = bag->transform();
+            GameObject* tools = at("Tools", p, go->transform());
+            at("none", p, tools->transform());
+            h->toolsFolder = tools->transform();
+            h->woodChopPS = at("WoodChips", p, go->transform())->AddComponent<ParticleSystem>();
+            h->stoneHitPS = at("StoneChips", p, go->transform())->AddComponent<ParticleSystem>();
+            survivors_.emplace_back(h);
+        }
+        sc.EndBatch();
+        e.Step();
+        for (const auto& item : items_) OrderAgain(item.get());
+    }
+
+    /// One frame (one physics step); buildings that reached their level are ordered again.
+    void Step() {
+        engine_->Step();
+        for (const auto& ref : items_)
+            if (ItemImprovement* item = ref.get(); item && !item->isInImproveProgress) {
+                ++levels_;
+                OrderAgain(item);
+            }
+    }
+    void Run(double seconds) {
+        const long long steps = static_cast<long long>(seconds / 0.02 + 0.5);
+        for (long long i = 0; i < steps; ++i) Step();
+    }
+
+    Engine& engine() { return *engine_; }
+    long long levels() const { return levels_; }
+    /// Survivors that have a job right now.
+    int Busy() const {
+        int n = 0;
+        for (const auto& s : survivors_)
+            if (const HumanCollector* h = s.get()) n += h->isBusy;
+        return n;
+    }
+
+private:
+    static void OrderAgain(ItemImprovement* item) {
+        if (ResourceManager* rm = ResourceManager::shared.get()) rm->AddNewResourceTask(BuildCraftTask(item), nullptr);
+    }
+
+    std::unique_ptr<Engine> engine_;
+    std::vector<Ref<ItemImprovement>> items_;
+    std::vector<Ref<HumanCollector>> survivors_;
+    long long levels_ = 0;
+};
+
+constexpr double kWarmUp = 20.0;  // simulated seconds before timing: everyone on the road
+
+void ReportCity(benchmark::State& state, City& city, int survivors, long long levelsBefore) {
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["survivors"] = survivors;
+    state.counters["busy"] = city.Busy();
+    state.counters["levels"] = static_cast<double>(city.levels() - levelsBefore);
+    // simulated seconds per wall second
+    state.counters["speedup"] = benchmark::Counter(steps * 0.02, benchmark::Counter::kIsRate);
+    // wall seconds per physics step and survivor
+    state.counters["perSurvivorStep"] =
+        benchmark::Counter(steps * survivors, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_GeneratedCity(benchmark::State& state) {
+    const int survivors = 1000;
+    City city(survivors, 10000, 100, 7);
+    city.Run(kWarmUp);
+    const long long before = city.levels();
+    for (auto _ : state) city.Step();
+    ReportCity(state, city, survivors, before);
+}
+// 1500 steps = 30 simulated seconds, enough for buildings to complete and be reordered
+BENCHMARK(BM_GeneratedCity)->Iterations(1500)->Unit(benchmark::kMillisecond);
+
+void BM_PhysicsStepBySurvivors(benchmark::State& state) {
+    const int survivors = static_cast<int>(state.range(0));
+    City city(survivors, 10000, 100, 7);
+    city.Run(kWarmUp);
+    const long long before = city.levels();
+    for (auto _ : state) city.Step();
+    ReportCity(state, city, survivors, before);
+}
+BENCHMARK(BM_PhysicsStepBySurvivors)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ash
+
+BENCHMARK_MAIN();
