@@ -1,0 +1,208 @@
+// The bundled demo as `ashgrove play` runs it: the demo level with its bundled orders.
+// The crew gathers from the outskirts' heaps and trees, the storage is upgraded, the axe,
+// the workbench and the bedroom are built; every goal is reached, the event lines come
+// out in a sensible order with the amounts the designer data ask for, and the same seed
+// gives the same run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "content/Dump.h"
+#include "content/Play.h"
+#include "content/Runner.h"
+#include "content/SceneLoader.h"
+#include "core/Main.h"
+#include "craft/ItemImprovement.h"
+#include "producers/AbstractResourceProducer.h"
+#include "survivors/HumanCollector.h"
+
+namespace ash {
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(ASHGROVE_SOURCE_DIR) / "data" / "demo";
+
+/// One play of the demo: what it printed, its result and the world it left behind.
+struct DemoPlay {
+    std::unique_ptr<Runner> runner;
+    PlayResult result;
+    std::string output;
+    std::vector<std::string> lines;  ///< the event lines, without the summary
+
+    Engine& engine() { return runner->engine(); }
+    ItemImprovement* Item(const std::string& id) {
+        for (ItemImprovement* i : engine().scene().FindObjectsOfType<ItemImprovement>(true))
+            if (i->id == id) return i;
+        return nullptr;
+    }
+    bool Has(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    /// Index of the first event line containing `part`, or -1.
+    int IndexOf(const std::string& part) const {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(part) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+DemoPlay PlayDemo(uint64_t seed, const std::filesystem::path& script = kDemo / "level1.play.json", double limit = 900) {
+    RegisterAll();
+    RunOptions o;
+    o.scene = kDemo / "level1.scene.json";
+    o.script = script;
+    o.seconds = limit;
+    o.seed = seed;
+    o.quiet = true;
+    o.dataDir = std::filesystem::path(ASHGROVE_BINARY_DIR) / "demo-play-data";
+    DemoPlay p;
+    const std::vector<PlayGoal> goals = LoadPlayGoals(script);
+    p.runner = std::make_unique<Runner>(o);
+    p.runner->Load();
+    std::ostringstream out;
+    p.result = Play(*p.runner, goals, out);
+    p.output = out.str();
+    std::istringstream in(p.output);
+    for (std::string l; std::getline(in, l);) {
+        if (l.empty()) break;  // the summary follows a blank line
+        p.lines.push_back(l);
+    }
+    return p;
+}
+
+/// Sum of the amounts delivered to `item`, per resource, read back from the event lines.
+std::map<std::string, double> Delivered(const DemoPlay& p, const std::string& item) {
+    static const std::regex re(R"(delivered ([0-9.]+) (\w+) to (\S+))");
+    std::map<std::string, double> sum;
+    std::smatch m;
+    for (const auto& l : p.lines)
+        if (std::regex_search(l, m, re) && m[3] == item) sum[m[2]] += std::stod(m[1]);
+    return sum;
+}
+
+TEST(PlayDemoTest, TheBundledOrdersReachEveryGoal) {
+    DemoPlay p = PlayDemo(0);
+    ASSERT_TRUE(p.result.goalsReached) << p.output;
+    EXPECT_EQ(p.Item("bmStorage")->level, 2);
+    EXPECT_EQ(p.Item("axe")->level, 1);
+    EXPECT_EQ(p.Item("workbench")->level, 1);
+    EXPECT_EQ(p.Item("bedroom")->level, 1);
+    // well inside the limit: about two minutes of game time
+    EXPECT_LT(p.result.simulatedSeconds, 300.0);
+    EXPECT_EQ(p.result.orders, 4u);
+    EXPECT_EQ(p.result.assemblings, 4u);
+    EXPECT_EQ(p.result.levels, 4u);
+    EXPECT_NE(p.output.find("all goals reached after"), std::string::npos);
+    for (const auto& l : p.engine().log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST(PlayDemoTest, EventLinesFollowTheRoadOfEachOrder) {
+    DemoPlay p = PlayDemo(0);
+    ASSERT_TRUE(p.result.goalsReached) << p.output;
+    // every line carries its simulated time
+    for (const auto& l : p.lines) EXPECT_TRUE(std::regex_search(l, std::regex(R"(^\[ *[0-9]+\.[0-9]{2}\] )"))) << l;
+
+    struct Road {
+        const char* order;  // as the order line names it
+        const char* item;   // as the delivery and level lines name it
+    };
+    for (const Road& r : {Road{"\"bmStorage\"", "bmStorage (buildingMaterialStorage)"}, Road{"\"axe\"", "axe"},
+                          Road{"\"workbench\"", "workbench"}, Road{"\"bedroom\"", "bedroom"}}) {
+        SCOPED_TRACE(r.item);
+        const int ordered = p.IndexOf(std::string("order placed: craft ") + r.order);
+        const int delivered = p.IndexOf(std::string(" to ") + r.item + " (now");
+        const int started = p.IndexOf(std::string("assembling started: ") + r.item + " towards level");
+        const int reached = p.IndexOf(std::string("level reached: ") + r.item + " is now level");
+        ASSERT_GE(ordered, 0);
+        ASSERT_GE(delivered, 0);
+        ASSERT_GE(started, 0);
+        ASSERT_GE(reached, 0);
+        EXPECT_LT(ordered, delivered);
+        EXPECT_LT(delivered, started);
+        EXPECT_LT(started, reached);
+    }
+
+    // the prices of the designer data, brought in backpack loads (4 building material, 3 parts)
+    using Amounts = std::map<std::string, double>;
+    EXPECT_EQ(Delivered(p, "axe"), (Amounts{{"buildingMaterial", 10.0}}));
+    EXPECT_EQ(Delivered(p, "workbench"), (Amounts{{"buildingMaterial", 8.0}, {"parts", 4.0}}));
+    EXPECT_EQ(Delivered(p, "bedroom"), (Amounts{{"buildingMaterial", 8.0}, {"parts", 2.0}}));
+    static const std::regex load(R"(delivered ([0-9.]+) (\w+) to)");
+    std::smatch m;
+    for (const auto& l : p.lines) {
+        if (std::regex_search(l, m, load)) {
+            EXPECT_LE(std::stod(m[1]), m[2] == "parts" ? 3.0 : 4.0) << l;
+        }
+    }
+}
+
+TEST(PlayDemoTest, TheCrewGathersFromTheOutskirtsAndTheBedroomBringsASurvivor) {
+    DemoPlay p = PlayDemo(0);
+    ASSERT_TRUE(p.result.goalsReached) << p.output;
+    Scene& sc = p.engine().scene();
+    // the rubble heaps and the trees gave building material, the scrap heaps the parts
+    float rubble = 0, trees = 0, scrap = 0;
+    for (Transform* t : sc.FindByPath("Outskirts")->transform()->children()) {
+        auto* producer = t->gameObject()->GetComponent<AbstractResourceProducer>();
+        ASSERT_NE(producer, nullptr) << t->gameObject()->name();
+        const std::string& name = t->gameObject()->name();
+        if (name.rfind("RubbleHeap", 0) == 0) rubble += producer->resourceGiven[ResourceType::buildingMaterial];
+        if (name.rfind("Tree", 0) == 0) trees += producer->resourceGiven[ResourceType::buildingMaterial];
+        if (name.rfind("ScrapHeap", 0) == 0) scrap += producer->resourceGiven[ResourceType::parts];
+    }
+    EXPECT_GT(rubble, 0);
+    EXPECT_GT(trees, 0);
+    EXPECT_GE(scrap, 6.0f);  // the workbench's 4 and the bedroom's 2
+    // the storage upgrade was paid: 15 in, 15 spent; what is left came from storage filling
+    EXPECT_GE(rubble + trees, 10.0f + 8.0f + 8.0f + 15.0f);
+
+    // the three crew members plus the one the bedroom called in from the survivor template
+    Main* main = Main::shared.get();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->resourceCollectorsList.size(), 4u);
+    AbstractResourceCollector* newcomer = main->resourceCollectorsList.back().get();
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_EQ(newcomer->gameObject()->transform()->parent(), sc.FindByPath("Survivors")->transform());
+    EXPECT_TRUE(newcomer->isEnable);
+}
+
+TEST(PlayDemoTest, TheSameSeedGivesTheSameRun) {
+    DemoPlay a = PlayDemo(7);
+    DemoPlay b = PlayDemo(7);
+    ASSERT_TRUE(a.result.goalsReached);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(a.result.simulatedSeconds, b.result.simulatedSeconds);
+    EXPECT_EQ(BuildDump(a.engine()), BuildDump(b.engine()));
+}
+
+class PlayDemoSeeds : public ::testing::TestWithParam<uint64_t> {};
+
+// The seed moves the idle reports and the pick-up delays a little; the orders get done
+// whatever it is.
+TEST_P(PlayDemoSeeds, EverySeedReachesTheGoals) {
+    DemoPlay p = PlayDemo(GetParam());
+    EXPECT_TRUE(p.result.goalsReached) << p.output;
+    EXPECT_LT(p.result.simulatedSeconds, 300.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayDemoSeeds, ::testing::Values(1u, 42u, 2026u, 99999u));
+
+TEST(PlayDemoTest, AGoalWhoseItemIsDestroyedIsNeverReached) {
+    const std::filesystem::path script = std::filesystem::path(ASHGROVE_BINARY_DIR) / "demo-play-destroyed.json";
+    {
+        std::ofstream f(script);
+        f << R"({"goals": [{"item": "axe", "level": 1}],
+                 "actions": [{"at": 1, "action": "destroy", "object": "Craft/Axe"}]})";
+    }
+    DemoPlay p = PlayDemo(0, script, 5);
+    EXPECT_FALSE(p.result.goalsReached);
+    EXPECT_EQ(p.Item("axe"), nullptr);
+    EXPECT_NE(p.output.find("time is up, goals not reached"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ash
