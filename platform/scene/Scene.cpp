@@ -20,6 +20,7 @@ Scene::~Scene() {
 // ---- creating ----
 
 GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
+    ++structureVersion_;
     auto go = std::make_unique<GameObject>(this, name);
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
@@ -143,6 +144,7 @@ void Scene::AddRoot(GameObject* go) {
 void Scene::RemoveRoot(GameObject* go) { roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end()); }
 
 void Scene::Register(Component* c) {
+    ++structureVersion_;
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     b->orderSeq_ = seq_++;
@@ -259,6 +261,7 @@ void Scene::DestroyNow(GameObject* go) {
     if (!go->IsAlive() || go->destroyMarked_) return;
     std::vector<GameObject*> tree;
     CollectTree(go, tree);
+    ++structureVersion_;
     for (GameObject* g : tree) g->destroyMarked_ = true;
     for (GameObject* g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -305,10 +308,12 @@ void Scene::DestroyNow(GameObject* go) {
                                       return std::binary_search(dead.begin(), dead.end(), o.get());
                                   }),
                    objects_.end());
+    ++structureVersion_;
 }
 
 void Scene::DestroyComponentNow(Component* c) {
     if (!c->IsAlive()) return;
+    ++structureVersion_;
     GameObject* go = c->gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->enabledCalled_) {
@@ -324,6 +329,7 @@ void Scene::DestroyComponentNow(Component* c) {
     auto& cs = go->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
              cs.end());
+    ++structureVersion_;
 }
 
 void Scene::CompactBehaviours() {

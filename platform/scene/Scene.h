@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -81,23 +83,52 @@ public:
     /// First / all objects carrying T, in creation order; inactive ones only when asked.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : objects_) {
-            if (!o->IsAlive() || o->destroyMarked_) continue;
+        for (const auto& [t, c] : ComponentsOfType<T>()) {
+            const GameObject* o = c->gameObject();
+            if (o->destroyMarked_ || !c->IsAlive()) continue;
             if (!includeInactive && !o->activeInHierarchy()) continue;
-            if (T* t = o->GetComponent<T>()) return t;
+            return t;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (!o->IsAlive() || o->destroyMarked_) continue;
+        for (const auto& [t, c] : ComponentsOfType<T>()) {
+            const GameObject* o = c->gameObject();
+            if (o->destroyMarked_ || !c->IsAlive()) continue;
             if (!includeInactive && !o->activeInHierarchy()) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            out.push_back(t);
         }
         return out;
     }
+private:
+    /// Every component of class T on scene objects (active or not), in creation order of
+    /// their objects. Kept per class and made again after any object or component is
+    /// added or destroyed, so repeated searches do not walk the whole scene. The list is
+    /// replaced on the next change: only the finds above read it, and they call nothing
+    /// while they walk it.
+    template <class T>
+    using Matches = std::vector<std::pair<T*, const Component*>>;
+    template <class T>
+    const Matches<T>& ComponentsOfType() const {
+        TypeCache& c = typeCache_[std::type_index(typeid(T))];
+        if (c.version != structureVersion_ || !c.items) {
+            auto items = std::make_shared<Matches<T>>();
+            for (const auto& o : objects_) {
+                if (!o->IsAlive()) continue;
+                for (const auto& comp : o->components_)
+                    if (auto* t = dynamic_cast<T*>(comp.get()); t && comp->IsAlive()) items->emplace_back(t, comp.get());
+            }
+            c.items = items;
+            c.version = structureVersion_;
+        }
+        return *static_cast<const Matches<T>*>(c.items.get());
+    }
+
+public:
+    /// Changes whenever an object or component is added to or leaves the scene.
+    uint64_t structureVersion() const { return structureVersion_; }
     /// An active object by name, or by path "A/B/C" from a root.
     GameObject* Find(const std::string& nameOrPath) const;
     /// Any object (active or not) by path "A/B/C" from a root.
@@ -165,6 +196,13 @@ private:
     long long destroyOrder_ = 0;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> assets_;
     nlohmann::json settings_ = nlohmann::json::object();
+    struct TypeCache {
+        uint64_t version = 0;
+        std::shared_ptr<void> items;  ///< a std::vector<T*> for the cached class
+    };
+    // looked up by class only, never iterated, so its order does not matter
+    mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+    uint64_t structureVersion_ = 1;
 };
 
 }  // namespace ash
