@@ -77,6 +77,7 @@ void HumanCollector::Update() {
     if (inMoving && a && a->enabled() && !a->pathPending()) {
         if (a->remainingDistance() <= a->stoppingDistance + 0.1f) AgentReachedDestination();
     }
+    CheckProducerLost();
     if (Animator* an = animator.get()) {
         const bool wantsToMove = a && a->enabled() && !(a->desiredVelocity() == Vector3::zero());
         an->SetBool("Run", wantsToMove);
@@ -233,6 +234,19 @@ bool HumanCollector::IsResourceProducerAvailable() {
     return false;
 }
 
+void HumanCollector::CheckProducerLost() {
+    if (collectorActionType != CollectorActionType::collect || inMoving || !requiredItemCount) return;
+    if (!resourceProducer.lifeBlock()) return;  // no producer in hand
+    AbstractResourceProducer* p = resourceProducer.get();
+    if (p && p->gameObject()->activeInHierarchy()) return;
+    if (IsInvoking("LetsCollectIt")) return;  // a search is already on its way
+    // the producer was destroyed or put away while it worked for us: its portions died
+    // with it and no answer will come
+    if (p && p->reservedCollector.get() == this) p->reservedCollector.reset();
+    resourceProducer.reset();
+    IsResourceProducerAvailable();
+}
+
 void HumanCollector::LetsCollectIt() {
     if (!requiredItemCount) return;  // the entry was finished or handed back meanwhile
     isBusy = true;
@@ -305,7 +319,11 @@ void HumanCollector::LetsCollectIt() {
 }
 
 Routine HumanCollector::PauseIfResourceNotAvailable() {
+    const std::shared_ptr<ResourceManagerParams> job = managerParams;
     co_await WaitForSeconds{3.0};
+    // the retry belongs to the job it was started for: a survivor sent elsewhere meanwhile
+    // (a move order, a new job, gone idle) does not search for it any more
+    if (managerParams != job || collectorActionType != CollectorActionType::collect) co_return;
     LetsCollectIt();
 }
 
@@ -346,8 +364,12 @@ float HumanCollector::WantToTakeResource(ItemImprovement* toolItem) {
     return 0.0f;
 }
 
+bool HumanCollector::IsCollectingAtProducer() const {
+    return collectorActionType == CollectorActionType::collect && requiredItemCount;
+}
+
 void HumanCollector::ShowPickUpVFX() {
-    if (!IsResourceProducerAvailable()) return;
+    if (!IsCollectingAtProducer() || !IsResourceProducerAvailable()) return;
     AbstractResourceProducer* p = resourceProducer.get();
     if (p->gameObject()->name().find("Golden") != std::string::npos && requiredItemCount) {
         // golden loot goes into the backpack in one go
@@ -360,7 +382,7 @@ void HumanCollector::ShowPickUpVFX() {
 }
 
 void HumanCollector::ShowWoodChopVFX() {
-    if (!IsResourceProducerAvailable()) return;
+    if (!IsCollectingAtProducer() || !IsResourceProducerAvailable()) return;
     if (Transform* target = agentTarget.get())
         Tween::LocalRotate(target, Vector3(0.0f, 0.0f, 2.0f), 0.1f).SetRelative().SetLoops(2, LoopType::Yoyo);
     if (ParticleSystem* ps = woodChopPS.get()) ps->Emit(15);
@@ -369,7 +391,7 @@ void HumanCollector::ShowWoodChopVFX() {
 }
 
 void HumanCollector::ShowHitStoneVFX() {
-    if (!IsResourceProducerAvailable()) return;
+    if (!IsCollectingAtProducer() || !IsResourceProducerAvailable()) return;
     if (ParticleSystem* ps = stoneHitPS.get()) ps->Emit(50);
     AbstractResourceCollector::WantToTakeResource(tool.get());
 }
@@ -685,6 +707,8 @@ void HumanCollector::StartMovingTask() {
     collectorActionType = params->collectorActionType;
     inMoving = false;
     isBusy = true;
+    // a search scheduled for an earlier job must not turn the survivor from its way
+    CancelInvoke("LetsCollectIt");
     const float stop = task->SOData ? task->SOData->GetStopingDistance() : 1.0f;
     StartCoroutine(MoveAfter(task->target, stop, 0.1f));
     // going to open a container: the tool it takes is in hand from the start

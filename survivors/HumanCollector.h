@@ -123,6 +123,9 @@ public:
     void SetColectorActionType(CollectorActionType type) { collectorActionType = type; }
 
     // ---- animation events ----
+    /// The take events act only for a survivor collecting at a producer: the same clips
+    /// also play while it opens a container on a move order.
+    bool IsCollectingAtProducer() const;
     void ShowPickUpVFX();
     void ShowWoodChopVFX();
     void ShowHitStoneVFX();
@@ -141,6 +144,9 @@ public:
     /// False while unloading; true for an existing, enabled producer that can give the
     /// current entry's type; otherwise the work stops and a new search follows in 0.2 s.
     bool IsResourceProducerAvailable();
+    /// Working at a producer that has been destroyed or deactivated meanwhile (its pending
+    /// portions are gone with it): the work stops and a new search follows in 0.2 s.
+    void CheckProducerLost();
     /// Shows the tool for `type` (with the check: the producer's first requirement, when
     /// a storage holds one) and takes it as `tool`.
     void ShowTools(ResourceType type, bool checkAvalability);
