@@ -165,6 +165,7 @@ void Scene::Awaken(Behaviour* b) {
     if (b->awoken_) return;
     b->awoken_ = true;
     Ref<Behaviour> alive(b);
+    pendingStart_.push_back(alive);
     b->Awake();
     if (alive && b->enabled_ && b->gameObject()->activeInHierarchy() && !b->enabledCalled_) {
         b->enabledCalled_ = true;
@@ -200,13 +201,33 @@ void Scene::OnDeactivated(GameObject* go) {
 }
 
 void Scene::RunStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->awoken_ && !b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) {
-            b->started_ = true;
-            b->Start();
+    // only behaviours that have had their creation step and not their first frame wait
+    // here, so a frame does not walk every behaviour to find the few new ones; those
+    // created by a Start run in the same pass, as they would in a walk of the whole list
+    std::vector<Ref<Behaviour>> waiting;
+    for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+            const Behaviour* x = a.get();
+            const Behaviour* y = b.get();
+            if (!x || !y) return x != nullptr && y == nullptr;
+            if (x->ExecutionOrder() != y->ExecutionOrder()) return x->ExecutionOrder() < y->ExecutionOrder();
+            return x->orderSeq_ < y->orderSeq_;
+        });
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (!b || b->started_) continue;
+            if (b->enabled_ && b->gameObject()->activeInHierarchy()) {
+                b->started_ = true;
+                b->Start();
+            } else {
+                waiting.push_back(r);  // disabled or inactive: its first frame comes later
+            }
         }
     }
+    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_ = std::move(waiting);
 }
 
 // ---- destroying ----

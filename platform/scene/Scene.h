@@ -187,6 +187,7 @@ private:
     long long seq_ = 0;
     int batchDepth_ = 0;
     std::vector<Ref<Behaviour>> pendingAwake_;
+    std::vector<Ref<Behaviour>> pendingStart_;  ///< awoken, first frame not yet run
     struct PendingDestroy {
         double due;
         long long order;
