@@ -192,7 +192,11 @@ struct NavMeshSystem::Impl {
         p.separationWeight = 0.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
         int q = static_cast<int>(a.obstacleAvoidanceType);
-        if (q > 0) {
+        // a big crowd keeps its agents' avoidance at medium quality at most
+        if (m.placedAgents > NavMeshSystem::kDetailedAvoidanceAgents)
+            q = std::min(q, static_cast<int>(ObstacleAvoidanceType::MedQualityObstacleAvoidance));
+        // an agent held at zero speed can only keep still: sampling its velocities is wasted
+        if (q > 0 && p.maxSpeed > 0) {
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(q, 1, 4) - 1);
         }
@@ -589,6 +593,11 @@ struct NavMeshSystem::Impl {
         PollBuilds();
         for (auto& m : live) EnsureCrowd(*m);
         UpdateObstacles(dt);
+
+        for (auto& m : live) m->placedAgents = 0;
+        for (auto& [id, rp] : agents)
+            if (rp->placed())
+                if (LiveMesh* m = Mesh(rp->meshId)) ++m->placedAgents;
 
         for (auto& [id, rp] : agents) {
             AgentRecord& r = *rp;

@@ -34,6 +34,9 @@ public:
     static constexpr long long kSwapDelayFrames = 2;
     /// Agents (and obstacle stand-ins) one mesh's crowd holds at most.
     static constexpr int kMaxCrowdAgents = 1024;
+    /// Agents on one mesh above which each agent's avoidance is held at medium quality
+    /// (good and high quality sample three times as many velocities).
+    static constexpr int kDetailedAvoidanceAgents = 64;
 
     NavMeshSystem();
     ~NavMeshSystem() override;

@@ -29,6 +29,7 @@ struct LiveMesh {
     uint64_t generation = 0;     ///< the store generation the crowd was made for
     std::vector<int> filterMasks;  ///< area mask of each crowd filter slot
     bool warnedFull = false;
+    int placedAgents = 0;  ///< agents standing on it, counted at the start of each step
     LiveMesh() = default;
     LiveMesh(const LiveMesh&) = delete;
     ~LiveMesh() { dtFreeCrowd(crowd); }
