@@ -73,6 +73,11 @@ struct ColliderRec {
     Quaternion worldRot;
     Vector3 worldScale{1, 1, 1};
 
+    // the rigidbody found above it, kept while its parent chain and the set of bodies stay
+    std::vector<const Transform*> bodyChain;  ///< its transform and every parent, upward
+    BodyRec* foundBody = nullptr;             ///< record of the rigidbody found (null: none)
+    uint64_t foundVersion = 0;                ///< bodies version of the search (0: never)
+
     // a standalone Bullet object (static colliders and every trigger)
     std::unique_ptr<btCollisionObject> object;
     ObjectTag tag;
@@ -103,6 +108,7 @@ struct BodyRec {
     std::vector<ColliderRec*> children;  ///< compound children, in compound order
     std::vector<btTransform> childLocal;
     std::vector<btCollisionShape*> childShapes;
+    std::vector<ColliderRec*> pendingChildren;  ///< solid colliders found for it by the running sync
     bool live = false;
     bool inWorld = false;
     int group = -1;
@@ -140,6 +146,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::ColliderRec>> colliders;
     std::vector<std::unique_ptr<detail::BodyRec>> bodies;
     std::map<std::pair<uint64_t, uint64_t>, detail::PairInfo> touching;
+    /// Changes whenever a rigidbody joins or leaves the world.
+    uint64_t bodiesVersion = 1;
 
     ~Impl();
 };

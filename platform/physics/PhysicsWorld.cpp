@@ -147,6 +147,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     if (!rb->state_) rb->state_ = std::make_shared<BodyState>();
     r->state = rb->state_;
     impl_->bodies.push_back(std::move(r));
+    ++impl_->bodiesVersion;
     syncedFrame_ = -1;
 }
 
@@ -492,15 +493,13 @@ struct Syncer {
             else ++i;
         }
         // 2. which bodies take part
-        std::map<const Rigidbody*, BodyRec*> byComponent;
         for (auto& b : im.bodies) {
             Rigidbody* rb = b->ref.get();
             GameObject* go = rb->gameObject();
             b->live = go && !go->isTemplate() && go->activeInHierarchy();
-            if (b->live) byComponent[rb] = b.get();
+            b->pendingChildren.clear();
         }
         // 3. colliders: standalone objects now, compound children collected per body
-        std::map<BodyRec*, std::vector<ColliderRec*>> kids;
         for (auto& cp : im.colliders) {
             ColliderRec& c = *cp;
             Collider* col = c.ref.get();
@@ -524,11 +523,8 @@ struct Syncer {
                 c.live = false;
                 continue;
             }
-            BodyRec* body = nullptr;
-            if (Rigidbody* rb = col->attachedRigidbody()) {
-                auto it = byComponent.find(rb);
-                if (it != byComponent.end()) body = it->second;
-            }
+            BodyRec* body = FoundBody(c, *col);
+            if (body && !body->live) body = nullptr;
             c.body = body;
             const bool child = body && !c.trigger;
             if (!EnsureShape(c, *col, child)) {
@@ -538,7 +534,7 @@ struct Syncer {
             }
             if (child) {
                 RemoveStandalone(c);
-                kids[body].push_back(&c);
+                body->pendingChildren.push_back(&c);
             } else {
                 PlaceStandalone(c, *col, c.trigger ? (body ? kBodyTrigger : kStaticTrigger) : kStaticSolid);
             }
@@ -559,10 +555,33 @@ struct Syncer {
                 b.childLocal.clear();
                 continue;
             }
-            std::vector<ColliderRec*> empty;
-            auto it = kids.find(&b);
-            SyncBody(b, it != kids.end() ? it->second : empty);
+            SyncBody(b, b.pendingChildren);
         }
+    }
+
+    std::map<const Rigidbody*, BodyRec*> byComponent;  ///< filled on the first search of a sync
+
+    /// The record of the rigidbody a live collider moves with. The search result is kept
+    /// until a rigidbody joins or leaves the world or the collider's parent chain changes
+    /// (a live collider's parents are all active, so activity never changes the answer).
+    BodyRec* FoundBody(ColliderRec& c, const Collider& col) {
+        const Transform* t = col.transform();
+        bool same = c.foundVersion == im.bodiesVersion;
+        size_t n = 0;
+        for (const Transform* p = t; p && same; p = p->parent(), ++n)
+            same = n < c.bodyChain.size() && c.bodyChain[n] == p;
+        if (same && n == c.bodyChain.size()) return c.foundBody;
+        c.bodyChain.clear();
+        for (const Transform* p = t; p; p = p->parent()) c.bodyChain.push_back(p);
+        c.foundVersion = im.bodiesVersion;
+        c.foundBody = nullptr;
+        if (Rigidbody* rb = col.attachedRigidbody()) {
+            if (byComponent.empty())
+                for (auto& b : im.bodies) byComponent[b->ref.get()] = b.get();
+            auto it = byComponent.find(rb);
+            if (it != byComponent.end()) c.foundBody = it->second;
+        }
+        return c.foundBody;
     }
 
     /// Takes a collider out of the world and out of any compound, and drops its record.
@@ -596,6 +615,8 @@ struct Syncer {
         DropPairsOfBody(b);
         for (auto& c : im.colliders)
             if (c->body == &b) c->body = nullptr;
+        ++im.bodiesVersion;
+        byComponent.clear();
         im.bodies.erase(im.bodies.begin() + static_cast<long>(i));
     }
 
