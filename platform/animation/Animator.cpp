@@ -144,15 +144,19 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 bool Animator::TryTransition() {
-    const std::string current = currentStateName();
+    // the name stays valid until Enter below, after which the search ends
+    const bool valid = state_ >= 0 && state_ < static_cast<int>(controller->states.size());
+    const std::string_view current = valid ? std::string_view(controller->states[static_cast<size_t>(state_)].name)
+                                           : std::string_view();
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& t : controller->transitions) {
             const bool fromAny = t.from.empty() || t.from == "Any";
             if (pass == 0 ? !fromAny : (fromAny || t.from != current)) continue;
+            // conditions first: they fail far more often than the target is missing
+            if (!ConditionsHold(t)) continue;
             const int target = StateIndex(t.to);
             if (target < 0) continue;
             if (fromAny && !t.canTransitionToSelf && target == state_) continue;
-            if (!ConditionsHold(t)) continue;
             for (const auto& c : t.conditions)
                 if (c.mode == AnimatorConditionMode::If) ResetTrigger(c.parameter);
             Enter(target);
