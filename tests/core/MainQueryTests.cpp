@@ -181,14 +181,14 @@ TEST_F(MainFixture, StorageLookupsAndStorageItems) {
 TEST_F(MainFixture, CollectorsByMark) {
     TestItem* axe = AddItem("Axe", ResourceType::axe, 1);
     TestItem* shovel = AddItem("Shovel", ResourceType::shovel, 1);
-    struct Spec {
+    struct Setup {
         const char* name;
         ItemImprovement* assignedTo;  // nullptr: no assignment
         bool save, enable, busy;
     };
-    const Spec specs[] = {{"A", axe, true, true, true},  {"B", axe, false, true, false}, {"C", shovel, true, false, false},
+    const Setup setups[] = {{"A", axe, true, true, true},  {"B", axe, false, true, false}, {"C", shovel, true, false, false},
                           {"D", nullptr, true, false, false}, {"E", nullptr, false, true, false}};
-    for (const Spec& sp : specs) {
+    for (const Setup& sp : setups) {
         TestCollector* c = AddCollector(sp.name);
         if (sp.assignedTo) {
             c->managerParams = std::make_shared<ResourceManagerParams>();
