@@ -1,5 +1,7 @@
 #include "content/ActionRegistry.h"
 
+#include <cmath>
+
 #include "platform/loop/Engine.h"
 
 namespace ash {
@@ -61,6 +63,19 @@ double NumberArg(const nlohmann::json& a, const char* key, std::string& error) {
         return 0;
     }
     return a[key].get<double>();
+}
+
+bool AmountArg(const nlohmann::json& a, const char* key, float& out, std::string& error, bool optional) {
+    out = 0;
+    if (optional && !a.contains(key)) return true;
+    const double v = NumberArg(a, key, error);
+    if (!error.empty()) return false;
+    if (!std::isfinite(v) || v < 0 || v > 3.0e38) {
+        error = std::string("\"") + key + "\" must be a finite amount of at least 0";
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
 }
 
 Component* ComponentArg(const nlohmann::json& a, GameObject* go, std::string& error, const std::string& field) {

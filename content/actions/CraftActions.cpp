@@ -54,40 +54,18 @@ bool ResourceArg(const nlohmann::json& a, ResourceType& out, std::string& err) {
     return false;
 }
 
-/// A finite, non-negative number under `key`.
-bool AmountArg(const nlohmann::json& a, const char* key, float& out, std::string& err) {
-    const double v = actions::NumberArg(a, key, err);
-    if (!err.empty()) return false;
-    if (!std::isfinite(v) || v < 0 || v > 3.0e38) {
-        err = std::string("\"") + key + "\" must be a finite amount of at least 0";
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
-}
-
-/// Runs `fn` with `e` as the current engine (the game code logs and draws through it).
-template <class F>
-std::string WithEngine(Engine& e, F&& fn) {
-    Engine* prev = Engine::Current();
-    e.MakeCurrent();
-    std::string err = fn();
-    if (prev && prev != &e) prev->MakeCurrent();
-    return err;
-}
-
 }  // namespace
 
 void RegisterCraftActions(ActionRegistry& r) {
     r.Register(
         "receive",
         [](const nlohmann::json& a, Engine& e) {
-            return WithEngine(e, [&] {
+            return actions::WithEngine(e, [&] {
                 std::string err;
                 ItemImprovement* item = ItemArg(a, e, err);
                 ResourceType type{};
                 float count = 0;
-                if (!item || !ResourceArg(a, type, err) || !AmountArg(a, "count", count, err)) return err;
+                if (!item || !ResourceArg(a, type, err) || !actions::AmountArg(a, "count", count, err)) return err;
                 item->ReceiveResource(type, count, true);
                 return std::string();
             });
@@ -96,12 +74,12 @@ void RegisterCraftActions(ActionRegistry& r) {
     r.Register(
         "spend",
         [](const nlohmann::json& a, Engine& e) {
-            return WithEngine(e, [&] {
+            return actions::WithEngine(e, [&] {
                 std::string err;
                 ItemImprovement* item = ItemArg(a, e, err);
                 ResourceType type{};
                 float count = 0;
-                if (!item || !ResourceArg(a, type, err) || !AmountArg(a, "count", count, err)) return err;
+                if (!item || !ResourceArg(a, type, err) || !actions::AmountArg(a, "count", count, err)) return err;
                 item->SpendResource(type, count);
                 return std::string();
             });
@@ -110,11 +88,11 @@ void RegisterCraftActions(ActionRegistry& r) {
     r.Register(
         "startAssembling",
         [](const nlohmann::json& a, Engine& e) {
-            return WithEngine(e, [&] {
+            return actions::WithEngine(e, [&] {
                 std::string err;
                 ItemImprovement* item = ItemArg(a, e, err);
                 float time = 0;
-                if (!item || !AmountArg(a, "time", time, err)) return err;
+                if (!item || !actions::AmountArg(a, "time", time, err)) return err;
                 int count = 0;
                 if (a.contains("count")) {
                     if (!a["count"].is_number_integer() || a["count"].get<long long>() < 0 ||
@@ -130,7 +108,7 @@ void RegisterCraftActions(ActionRegistry& r) {
     r.Register(
         "addWorker",
         [](const nlohmann::json& a, Engine& e) {
-            return WithEngine(e, [&] {
+            return actions::WithEngine(e, [&] {
                 std::string err;
                 ItemImprovement* item = ItemArg(a, e, err);
                 if (!item) return err;

@@ -22,37 +22,13 @@ T* ItemOf(const nlohmann::json& a, Engine& e, std::string& err) {
     return item;
 }
 
-/// An optional finite amount of at least 0 under `key` (0 when absent).
-bool OptionalAmount(const nlohmann::json& a, const char* key, float& out, std::string& err) {
-    out = 0;
-    if (!a.contains(key)) return true;
-    const double v = actions::NumberArg(a, key, err);
-    if (!err.empty()) return false;
-    if (!std::isfinite(v) || v < 0 || v > 3.0e38) {
-        err = std::string("\"") + key + "\" must be a finite amount of at least 0";
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
-}
-
-/// Runs `fn` with `e` as the current engine (the game code logs and spawns through it).
-template <class F>
-std::string WithEngine(Engine& e, F&& fn) {
-    Engine* prev = Engine::Current();
-    e.MakeCurrent();
-    std::string err = fn();
-    if (prev && prev != &e) prev->MakeCurrent();
-    return err;
-}
-
 }  // namespace
 
 void RegisterSpecialCraftActions(ActionRegistry& r) {
     r.Register(
         "improveCollectors",
         [](const nlohmann::json& a, Engine& e) {
-            return WithEngine(e, [&] {
+            return actions::WithEngine(e, [&] {
                 std::string err;
                 HumanCraft* human = ItemOf<HumanCraft>(a, e, err);
                 if (!human) return err;
@@ -74,11 +50,11 @@ void RegisterSpecialCraftActions(ActionRegistry& r) {
     r.Register(
         "tradeAtCheckpoint",
         [](const nlohmann::json& a, Engine& e) {
-            return WithEngine(e, [&] {
+            return actions::WithEngine(e, [&] {
                 std::string err;
                 KPP* kpp = ItemOf<KPP>(a, e, err);
                 float bm = 0, parts = 0;
-                if (!kpp || !OptionalAmount(a, "buildingMaterial", bm, err) || !OptionalAmount(a, "parts", parts, err))
+                if (!kpp || !actions::AmountArg(a, "buildingMaterial", bm, err, true) || !actions::AmountArg(a, "parts", parts, err, true))
                     return err;
                 if (!kpp->GenerateResources(bm, parts)) return std::string("no goods were put down (see the log)");
                 return std::string();
