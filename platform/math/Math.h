@@ -101,6 +101,11 @@ struct Vector3 {
 };
 inline Vector3 operator*(float s, const Vector3& v) { return v * s; }
 
+/// Component-wise absolute value.
+inline Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+/// The largest absolute component (a scale's reach on a sphere or capsule radius).
+inline float MaxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr Quaternion() = default;

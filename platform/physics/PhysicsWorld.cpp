@@ -33,7 +33,6 @@ int MaskFor(int group) {
     }
 }
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -93,7 +92,6 @@ ShapeParams ParamsOf(const Collider& c, const Vector3& scale, bool hull) {
     return p;
 }
 
-float MaxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 /// World radius and full height of a capsule under `scale`.
 void CapsuleDims(const CapsuleCollider& k, const Vector3& scale, float& r, float& h, int& axis) {
