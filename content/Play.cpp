@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 
+#include "content/PlayTutorialLines.h"
 #include "content/SceneLoader.h"
 #include "core/vocabulary/Enums.h"
 #include "craft/ItemImprovement.h"
@@ -146,7 +147,11 @@ PlayResult Play(Runner& runner, const std::vector<PlayGoal>& goals, std::ostream
         }
         return true;
     };
-    runner.Run([&](Engine&) { return reached(); });
+    PlayTutorialLines tutorialLines(e, [&rep](const std::string& text) { rep.Line(text); });
+    runner.Run([&](Engine&) {
+        tutorialLines.Frame();
+        return reached();
+    });
     result.goalsReached = reached();
     result.simulatedSeconds = e.frameTime();
     result.wallSeconds = runner.wallSeconds();
@@ -161,6 +166,7 @@ PlayResult Play(Runner& runner, const std::vector<PlayGoal>& goals, std::ostream
         << " assemblings, " << result.levels << " levels reached\n";
     for (ItemImprovement* it : e.scene().FindObjectsOfType<ItemImprovement>(true))
         out << "  " << ItemName(it) << ": level " << it->level << "\n";
+    if (const std::string t = tutorialLines.Summary(); !t.empty()) out << t << "\n";
     for (const Ref<ItemImprovement>& r : itemRefs)
         if (ItemImprovement* it = r.get()) {
             it->OnResourceCountChanged.Unsubscribe(SubscriberKey::Tag(&rep));

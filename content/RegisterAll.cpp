@@ -12,6 +12,7 @@
 #include "platform/ui/Registration.h"
 #include "producers/RegisterComponents.h"
 #include "survivors/RegisterComponents.h"
+#include "tutorial/RegisterComponents.h"
 #include "ui/RegisterComponents.h"
 
 namespace ash {
@@ -24,6 +25,7 @@ void RegisterCoreActions(ActionRegistry& r);
 void RegisterSchedulerActions(ActionRegistry& r);
 void RegisterSpecialCraftActions(ActionRegistry& r);
 void RegisterUiActions(ActionRegistry& r);
+void RegisterTutorialActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -53,6 +55,8 @@ void RegisterAll() {
     RegisterUiWidgetComponents(reg);
     RegisterUiComponents(reg);
     RegisterUiActions(act);
+    RegisterTutorialComponents(reg);
+    RegisterTutorialActions(act);
 }
 
 }  // namespace ash

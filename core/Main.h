@@ -151,6 +151,13 @@ public:
     /// The point a ray from the main camera through `screenPos` (pixels) first hits within
     /// 100 m, or zero.
     Vector3 GetWorldPosFromScreen(const Vector2& screenPos);
+    /// Where the camera goes to show `targetPos`: the "Raycaster" marker is put at the
+    /// target with the camera's rotation and casts back toward the camera (100 m, layer 10
+    /// only); the hit's horizontal coordinates at the camera's own height. None when there
+    /// is no camera or marker, or the ray misses.
+    std::optional<Vector3> GetCameraPositionForTarget(const Vector3& targetPos, GameObject* raycaster);
+    /// Switches the camera's drag and pinch gestures on or off.
+    void SetCameraGesturesEnabled(bool on);
     /// Moves the camera over the point the "Raycaster" finds behind `targetPos` on layer 10.
     void AlignCameraOnTarget(const Vector3& targetPos, bool leanCameraInclude, bool onEndActionEnable);
     void OnEndAlignCamera(bool leanCameraInclude);

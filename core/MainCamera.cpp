@@ -25,20 +25,27 @@ Vector3 Main::GetWorldPosFromScreen(const Vector2& screenPos) {
     return Vector3::zero();
 }
 
-void Main::AlignCameraOnTarget(const Vector3& targetPos, bool leanCameraInclude, bool onEndActionEnable) {
+std::optional<Vector3> Main::GetCameraPositionForTarget(const Vector3& targetPos, GameObject* raycaster) {
     Camera* cam = mainCamera.get();
-    GameObject* raycaster = engine().scene().Find("Raycaster");
-    if (!cam || !raycaster) return;
+    if (!cam || !raycaster) return std::nullopt;
     Transform* rt = raycaster->transform();
     rt->SetPosition(targetPos);
     rt->SetRotation(cam->transform()->rotation());
     // the camera plane (layer 10) lies behind the target as the camera looks at it
     RaycastHit hit;
-    if (!Physics::Raycast(rt->position(), -rt->forward(), hit, 100.0f, 1u << 10)) return;
-    if (leanCameraInclude)
-        if (CameraGestures* g = GesturesOf(cam)) g->SetGesturesEnabled(false);
-    Transform* ct = cam->transform();
-    Tween move = Tween::Move(ct, Vector3(hit.point.x, ct->position().y, hit.point.z), 1.0f);
+    if (!Physics::Raycast(rt->position(), -rt->forward(), hit, 100.0f, 1u << 10)) return std::nullopt;
+    return Vector3(hit.point.x, cam->transform()->position().y, hit.point.z);
+}
+
+void Main::SetCameraGesturesEnabled(bool on) {
+    if (CameraGestures* g = GesturesOf(mainCamera.get())) g->SetGesturesEnabled(on);
+}
+
+void Main::AlignCameraOnTarget(const Vector3& targetPos, bool leanCameraInclude, bool onEndActionEnable) {
+    const std::optional<Vector3> to = GetCameraPositionForTarget(targetPos, engine().scene().Find("Raycaster"));
+    if (!to) return;
+    if (leanCameraInclude) SetCameraGesturesEnabled(false);
+    Tween move = Tween::Move(mainCamera->transform(), *to, 1.0f);
     if (onEndActionEnable) {
         Ref<Main> self(this);
         move.OnComplete([self, leanCameraInclude] {
@@ -48,8 +55,7 @@ void Main::AlignCameraOnTarget(const Vector3& targetPos, bool leanCameraInclude,
 }
 
 void Main::OnEndAlignCamera(bool leanCameraInclude) {
-    if (leanCameraInclude)
-        if (CameraGestures* g = GesturesOf(mainCamera.get())) g->SetGesturesEnabled(true);
+    if (leanCameraInclude) SetCameraGesturesEnabled(true);
     // each listener hears one alignment
     OnCameraEndAlign.Raise();
     OnCameraEndAlign.Clear();

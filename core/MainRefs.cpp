@@ -17,6 +17,8 @@ namespace ash {
 
 void MainRefs::Start() { SetRefs(); }
 
+ITutorial* MainRefs::TutorialRunner() const { return tutorial ? tutorial.get() : Tutorial::shared.get(); }
+
 void MainRefs::SetRefsInit() { SetRefs(); }
 
 void MainRefs::SetRefs() {

@@ -21,6 +21,7 @@ class SharedObjects;
 class ClickablesContainersHandler;
 class ExpeditionHandler;
 class ISoundMusic;
+class ITutorial;
 
 class MainRefs : public Behaviour {
 public:
@@ -49,6 +50,9 @@ public:
 
     /// Copies the twelve statics into the fields; may run any number of times.
     void SetRefs();
+    /// The tutorial runner as the rest of the game asks it (the reference once taken,
+    /// else the scene's runner), or none.
+    ITutorial* TutorialRunner() const;
 };
 
 }  // namespace ash

@@ -6,6 +6,7 @@
 #include "core/SharedObjects.h"
 #include "core/vocabulary/ICraftPanelUI.h"
 #include "core/vocabulary/ISoundMusic.h"
+#include "core/vocabulary/ITutorial.h"
 #include "craft/AbstractStorage.h"
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
@@ -33,12 +34,6 @@ GameObject* ObjectOf(ILootContainer* c) {
     Transform* t = c ? c->GetTransform() : nullptr;
     return t ? t->gameObject() : nullptr;
 }
-
-// The tutorial runner takes its place in start-up but runs no steps yet: no step is ever
-// current, so the holds it places on wheel containers and its goal signals stand aside.
-bool IsTutorialActive() { return false; }
-bool IsTutorialStepBefore(std::string_view /*tag*/) { return false; }
-void ReportTutorialGoal(GameObject* /*node*/) {}
 
 }  // namespace
 
@@ -174,7 +169,8 @@ void ClickablesContainersHandler::OnPlayerTapObjectProducerSO(ILootContainer* c)
     GameObject* go = ObjectOf(c);
     const std::string name = go ? go->name() : std::string();
     // wheels wait until the tutorial has shown where they are
-    if (Contains(name, "Wheel") && IsTutorialActive() && IsTutorialStepBefore("tutorial_7442")) return;
+    ITutorial* tutorialRunner = TutorialRunner();
+    if (Contains(name, "Wheel") && tutorialRunner && tutorialRunner->IsBeforeTag("tutorial_7442")) return;
     if (name == "Car_Small_Dynamite") {
         Main* m = MainOrShared();
         if (!m || !m->HaveAnyStorageThisResource(ResourceType::trainWheel, 1.0f)) return;
@@ -264,7 +260,8 @@ void ClickablesContainersHandler::CreateOpenContainerTask(ILootContainer* c, Arr
         return;
     }
     rm->CreateMoveTask(task);
-    if (IsTutorialActive()) ReportTutorialGoal(ObjectOf(c));
+    // the tutorial may be waiting for this container to be ordered open
+    if (ITutorial* t = TutorialRunner(); t && t->IsTutorialActive()) t->SignalCurrentStep(c->GetTransform());
 }
 
 GameObject* ClickablesContainersHandler::CreateHackIcon(ILootContainer* c) {
@@ -343,7 +340,8 @@ void ClickablesContainersHandler::DrawOutLine(Outlinable* outline, bool isHacked
     const std::string& name = outline->gameObject()->name();
     if (Contains(name, "Wheel")) {
         ItemImprovement* farm = m ? m->GetCraftItemImprovement(ResourceType::farm) : nullptr;
-        if (IsTutorialActive() && !(farm && farm->IsEnable())) {
+        ITutorial* t = TutorialRunner();
+        if (t && t->IsTutorialActive() && !(farm && farm->IsEnable())) {
             outline->SetEffectOn(false);
             return;
         }

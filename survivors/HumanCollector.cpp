@@ -7,6 +7,7 @@
 #include "core/Main.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/ISoundMusic.h"
+#include "core/vocabulary/ITutorial.h"
 #include "craft/AbstractStorage.h"
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
@@ -654,6 +655,9 @@ void HumanCollector::MoveToTarget(Transform* target, float stoppingDistance) {
         inMoving = true;  // already there: the arrival is noticed next frame
     if (a) a->stoppingDistance = 0.5f;
     StopCollectingAnimations();
+    // the tutorial's camera follows the survivor that starts moving now
+    if (ITutorial* t = TutorialRunner(); t && t->HaveCurrentStepThisTag("waitForPersIdle0"))
+        t->SetStepCameraTarget(t->GetStep(), transform(), false);
 }
 
 Routine HumanCollector::RunToPoint() {
@@ -693,6 +697,12 @@ void HumanCollector::AgentReachedDestination() {
         case CollectorActionType::move: MovingTaskComlete(); break;
         default: break;
     }
+    // a new survivor has joined the others in the lobby
+    Main* m = MainOrShared();
+    ITutorial* t = TutorialRunner();
+    if (m && t && m->resourceCollectorsList.size() >= 2 && agentTarget && agentTarget == m->lobbyPoint.get() &&
+        t->HaveCurrentStepThisTag("newPersArrived"))
+        t->SignalCurrentStep();
 }
 
 // ---------------------------------------------------------------- move orders, idling, spawning
@@ -747,6 +757,9 @@ void HumanCollector::YouAreIdler() {
     collectorActionType = CollectorActionType::none;
     isBusy = false;
     if (!dontReactYouAreIdler) MoveToTarget(lobby, 2.0f);
+    if (ITutorial* t = TutorialRunner();
+        t && t->IsTutorialActive() && t->GetCurrentStepTag().find("waitForPersIdle") != std::string::npos)
+        t->SignalCurrentStep();
 }
 
 void HumanCollector::SetEnable() {
@@ -768,6 +781,19 @@ void HumanCollector::OnSpawnProcedure(std::shared_ptr<CollectorData> data) {
     }
     if (!collectorData) collectorData = std::make_shared<CollectorData>();
     if (!collectorData->id || collectorData->id->empty()) collectorData->id = RandomRange::NewGuid();
+    if (ITutorial* t = TutorialRunner(); t && t->IsTutorialActive()) {
+        const int arrived = t->GetStepByTag("newPersArrived");
+        if (arrived == t->GetStep() + 1) StartCoroutine(BecomeCameraTargetOfStep(arrived));
+    }
+}
+
+Routine HumanCollector::BecomeCameraTargetOfStep(int index) {
+    // waits for the step (a jump past it ends the wait without a target)
+    co_await WaitUntil{[this, index] {
+        ITutorial* t = TutorialRunner();
+        return !t || t->GetStep() >= index;
+    }};
+    if (ITutorial* t = TutorialRunner(); t && t->GetStep() == index) t->SetStepCameraTarget(index, transform(), true);
 }
 
 Routine HumanCollector::GoToLobbyWhenAgentReady() {

@@ -175,6 +175,9 @@ private:
     Routine TriggerAfter(CollectAnimationType type, float delay);
     Routine MoveAfter(Ref<Transform> target, float stoppingDistance, float delay);
     Routine GoToLobbyWhenAgentReady();
+    /// Waits until tutorial step `index` is current, then becomes its camera target
+    /// unless it has one.
+    Routine BecomeCameraTargetOfStep(int index);
     /// Walk to the destination with its stopping distance (unloading).
     void GoUnload();
     /// The skill record of the survivor item, or none.

@@ -3,21 +3,13 @@
 #include "core/Main.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/ISoundMusic.h"
+#include "core/vocabulary/ITutorial.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
-
-namespace {
-
-// The tutorial runner takes its place in start-up but runs no steps yet: with no step
-// current there is no goal to report.
-bool IsTutorialActive() { return false; }
-void ReportTutorialGoal(GameObject* /*node*/) {}
-
-}  // namespace
 
 void TapPanel::Update() {
     for (const Tap& t : Input::taps()) OnTap(t.position);
@@ -37,7 +29,7 @@ GameObject* TapPanel::OnTap(const Vector2& screenPoint) {
 void TapPanel::OnObjectTapped(GameObject* hit) {
     if (!hit) return;
     Ref<GameObject> h(hit);  // the reactions may destroy what was tapped
-    if (IsTutorialActive()) ReportTutorialGoal(hit);
+    if (ITutorial* t = TutorialRunner(); t && t->IsTutorialActive()) t->SignalCurrentStep(hit->transform());
     if (!h) return;
     if (ILootContainer* c = h->GetComponentInParent<ILootContainer>()) {
         c->OnPlayerTapObject();

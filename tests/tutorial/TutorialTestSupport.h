@@ -1,0 +1,105 @@
+#pragma once
+// The tutorial tests play on the demo level: its storages, craft items, containers, crew,
+// camera, "Raycaster" marker and layer-10 camera plane. Each test puts its own step list
+// in place of the level's "Tutorial" object (the runner with its modules as children) and
+// drives the frame loop, with script actions for taps, stock and orders.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ActionRegistry.h"
+#include "content/Dump.h"
+#include "content/SceneLoader.h"
+#include "core/Main.h"
+#include "craft/ItemImprovement.h"
+#include "platform/loop/Engine.h"
+#include "tutorial/Tutorial.h"
+
+namespace ash::test {
+
+inline std::filesystem::path DemoScenePath() {
+    return std::filesystem::path(ASHGROVE_SOURCE_DIR) / "data" / "demo" / "level1.scene.json";
+}
+
+/// A module object for the "Tutorial" object's children: {"name": N, "components":
+/// [{"type": KIND, "fields": {"dataList": PARTS, ...extra}}]}.
+inline nlohmann::json Module(const std::string& name, const std::string& kind, nlohmann::json parts,
+                             nlohmann::json extra = nlohmann::json::object()) {
+    nlohmann::json fields = std::move(extra);
+    fields["dataList"] = std::move(parts);
+    return {{"name", name}, {"components", nlohmann::json::array({{{"type", kind}, {"fields", fields}}})}};
+}
+
+/// A step naming the module object under "Tutorial" and a part id.
+inline nlohmann::json Step(const std::string& module, int id) {
+    return {{"tutorialBlock", "Tutorial/" + module}, {"id", id}};
+}
+
+struct TutorialTown {
+    std::unique_ptr<Engine> engine;
+    std::vector<int> started, completed;
+    int tutorialCompleted = 0;
+
+    /// The demo level with `modules` and `steps` as its tutorial; `beforeStart` runs after
+    /// the load, before the first frame (where the save manager restores the step).
+    TutorialTown(nlohmann::json modules, nlohmann::json steps, const std::function<void(Tutorial&)>& beforeStart = {}) {
+        RegisterAll();
+        EngineSettings s;
+        s.seed = 5;
+        engine = std::make_unique<Engine>(s);
+        engine->log().SetEcho(false);
+        engine->MakeCurrent();
+        nlohmann::json doc = ReadJsonFile(DemoScenePath());
+        nlohmann::json tutorial = {
+            {"name", "Tutorial"},
+            {"components", nlohmann::json::array({{{"type", "Tutorial"}, {"fields", {{"stepDatasList", steps}}}}})},
+            {"children", modules}};
+        bool replaced = false;
+        for (auto& o : doc["objects"])
+            if (o["name"] == "Tutorial") {
+                o = tutorial;
+                replaced = true;
+            }
+        EXPECT_TRUE(replaced) << "the demo level has no Tutorial object";
+        LoadScene(*engine, doc, DemoScenePath());
+        Tutorial* t = runner();
+        EXPECT_NE(t, nullptr);
+        if (!t) return;
+        t->OnStepStart.Subscribe(SubscriberKey::Tag(this), [this](int i) { started.push_back(i); });
+        t->OnStepComplete.Subscribe(SubscriberKey::Tag(this), [this](int i) { completed.push_back(i); });
+        t->OnTutorialComplete.Subscribe(SubscriberKey::Tag(this), [this] { ++tutorialCompleted; });
+        if (beforeStart) beforeStart(*t);
+    }
+
+    Tutorial* runner() const { return engine->scene().FindObjectOfType<Tutorial>(true); }
+    int step() const { return runner()->step; }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->Step();
+    }
+    /// Steps frames until `done` holds or `seconds` of simulated time pass.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = engine->frameTime() + seconds;
+        while (engine->frameTime() < end) {
+            if (done()) return true;
+            engine->Step();
+        }
+        return done();
+    }
+    std::string Act(const nlohmann::json& a) { return ActionRegistry::Global().Run(a, *engine); }
+    GameObject* Find(const std::string& path) const { return engine->scene().FindByPath(path); }
+    ItemImprovement* Item(const std::string& path) const { return Find(path)->GetComponent<ItemImprovement>(); }
+    nlohmann::json RunnerDump() const {
+        return BuildDump(*engine, false)["objects"]["Tutorial"]["components"]["Tutorial"];
+    }
+    bool Logged(const std::string& part) const {
+        for (const auto& l : engine->log().lines())
+            if (l.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace ash::test
