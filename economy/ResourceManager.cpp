@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "core/Main.h"
@@ -14,6 +15,15 @@
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash {
+
+namespace {
+// an amount as the log shows it: 2.5, 10, 0.01
+std::string FormatAmount(float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+    return buf;
+}
+}  // namespace
 
 // ---- lifecycle ----
 
@@ -46,22 +56,91 @@ void ResourceManager::AddNewResourceTask(TaskPtr task, const std::vector<NeedRes
         Debug::LogError("AddNewResourceTask: the order names no craft item");
         return;
     }
+    // everything is checked before anything changes: an order given up leaves no trace
+    std::vector<CollectablesItemCount> portions;
+    bool anyToFetch = false;
+    if (!PlanCraftPortions(*task, needResourcesList, portions, anyToFetch)) return;
     task->itemImprovement->isInImproveProgress = true;
-    CreateCraftTasks(std::move(task), needResourcesList);
+    ApplyCraftTasks(task, std::move(portions), anyToFetch);
 }
 
 void ResourceManager::CreateCraftTasks(TaskPtr task, const std::vector<NeedResource>* requiredList) {
+    if (!task) return;
+    std::vector<CollectablesItemCount> portions;
+    bool anyToFetch = false;
+    if (!PlanCraftPortions(*task, requiredList, portions, anyToFetch)) return;
+    ApplyCraftTasks(task, std::move(portions), anyToFetch);
+}
+
+bool ResourceManager::PlanCraftPortions(const CollectResourceTask& task, const std::vector<NeedResource>* requiredList,
+                                        std::vector<CollectablesItemCount>& portions, bool& anyToFetch) {
     Main* m = MainOrShared();
     if (!m) {
         Debug::LogError("CreateCraftTasks: no game context in the scene");
-        return;
+        return false;
     }
-    ItemImprovement* item = task->itemImprovement.get();
-    if (!task->SOData || !item) {
+    ItemImprovement* item = task.itemImprovement.get();
+    if (!task.SOData || !item) {
         Debug::LogError("CreateCraftTasks: the order has no designer data or craft item");
-        return;
+        return false;
     }
+    const std::string itemName = item->gameObject()->name();
 
+    // requirements to backpack-sized portions; the first survivor's backpack rules all
+    AbstractResourceCollector* reference = m->resourceCollectorsList.empty() ? nullptr : m->resourceCollectorsList[0].get();
+    const std::vector<NeedResource> requirements = requiredList ? *requiredList : task.SOData->GetNeedResourceList();
+    for (const NeedResource& need : requirements) {
+        if (item->level < need.fromLevel) continue;
+        const ResourceType type = need.collectablesItemCount.resourceType;
+        if (!reference) {
+            Debug::LogError("CreateCraftTasks: no survivor in the scene to plan backpack loads with; the order for " +
+                            itemName + " is given up");
+            return false;
+        }
+        const std::optional<float> capacity = reference->GetBackPackCapacity(type);
+        if (!capacity) return false;  // logged by the capacity query; the order is given up
+
+        float amount = 0.0f;
+        if (requiredList) {
+            amount = need.collectablesItemCount.count;
+        } else {
+            CollectablesItemCount priced(type, m->GetCraftPrice(type, task.SOData.get(), item->level, item));
+            amount = HowMuchResourceNeedCollectForTask(priced, item);
+        }
+        if (!(amount > 0.0f)) continue;  // nothing (or a nonsensical negative amount) to fetch
+        anyToFetch = true;
+
+        const float rounded = Round2(amount);
+        const std::string what = FormatAmount(rounded) + " " + std::string(ToString(type)) + " for " + itemName;
+        if (!(*capacity > 0.0f)) {
+            // nothing fits in a backpack: portions could never shrink the rest, and
+            // handing out empty ones would let the item be built without its resources
+            Debug::LogError("CreateCraftTasks() Error, while index = max: a backpack holds no " +
+                            std::string(ToString(type)) + ", so " + what + " cannot be fetched; the order is given up");
+            return false;
+        }
+        const long maxPortions = static_cast<long>(std::floor(rounded)) + 1;
+        float rest = rounded;
+        long index = 0;
+        while (rest > 0.0f) {
+            if (index >= maxPortions) {
+                // fetching part of the price would build the item short of it
+                Debug::LogError("CreateCraftTasks() Error, while index = max: " + what + " needs more than " +
+                                std::to_string(maxPortions) + " backpack loads of " + FormatAmount(*capacity) +
+                                "; the order is given up");
+                return false;
+            }
+            const float portion = std::min(*capacity, rest);
+            portions.push_back(RecalculateNeedCountForResource(type, portion));
+            rest -= portion;
+            ++index;
+        }
+    }
+    return true;
+}
+
+void ResourceManager::ApplyCraftTasks(const TaskPtr& task, std::vector<CollectablesItemCount> portions, bool anyToFetch) {
+    Main* m = MainOrShared();
     // 1. the free survivors lose whatever assignment they still carry
     std::vector<AbstractResourceCollector*> freeCollectors;
     for (const auto& ref : m->resourceCollectorsList) {
@@ -80,51 +159,8 @@ void ResourceManager::CreateCraftTasks(TaskPtr task, const std::vector<NeedResou
     const std::vector<AbstractResourceCollector*> picked(freeCollectors.begin(),
                                                          freeCollectors.begin() + static_cast<long>(pickedCount));
 
-    // 3. requirements to backpack-sized portions; the first survivor's backpack rules all
-    AbstractResourceCollector* reference = m->resourceCollectorsList.empty() ? nullptr : m->resourceCollectorsList[0].get();
-    const std::vector<NeedResource> requirements = requiredList ? *requiredList : task->SOData->GetNeedResourceList();
-    bool anyToFetch = false;
-    for (const NeedResource& need : requirements) {
-        if (item->level < need.fromLevel) continue;
-        const ResourceType type = need.collectablesItemCount.resourceType;
-        if (!reference) {
-            Debug::LogError("CreateCraftTasks: no survivor in the scene to plan backpack loads with");
-            return;
-        }
-        const std::optional<float> capacity = reference->GetBackPackCapacity(type);
-        if (!capacity) return;  // logged by the capacity query; the order is abandoned
-
-        float amount = 0.0f;
-        if (requiredList) {
-            amount = need.collectablesItemCount.count;
-        } else {
-            CollectablesItemCount priced(type, m->GetCraftPrice(type, task->SOData.get(), item->level, item));
-            amount = HowMuchResourceNeedCollectForTask(priced, item);
-        }
-        if (!(amount > 0.0f)) continue;  // nothing (or a nonsensical negative amount) to fetch
-        anyToFetch = true;
-
-        const float rounded = Round2(amount);
-        if (!(*capacity > 0.0f)) {
-            // nothing fits in a backpack: portions could never shrink the rest, and
-            // handing out empty ones would let the item be built without its resources
-            Debug::LogError("CreateCraftTasks() Error, while index = max");
-            return;
-        }
-        const long maxPortions = static_cast<long>(std::floor(rounded)) + 1;
-        float rest = rounded;
-        long index = 0;
-        while (rest > 0.0f) {
-            if (index >= maxPortions) {
-                Debug::LogError("CreateCraftTasks() Error, while index = max");
-                break;
-            }
-            const float portion = std::min(*capacity, rest);
-            task->needCollectablesQueue.push_back(RecalculateNeedCountForResource(type, portion));
-            rest -= portion;
-            ++index;
-        }
-    }
+    // 3. the portions planned
+    for (const CollectablesItemCount& portion : portions) task->needCollectablesQueue.push_back(portion);
 
     // 4. hand out the portions, or make it a craft order when everything is there
     if (anyToFetch) {

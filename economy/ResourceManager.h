@@ -53,6 +53,8 @@ public:
 
     // ---- orders ----
     /// Marks the task's item as in progress and turns the order into portions and jobs.
+    /// An order that cannot be planned is given up first: the item is not marked and no
+    /// survivor or queue is touched.
     /// @param[in] needResourcesList  explicit amounts to deliver, or none for a level
     ///                               upgrade (the item's requirements at its level's prices)
     void AddNewResourceTask(TaskPtr task, const std::vector<NeedResource>* needResourcesList);
@@ -79,7 +81,9 @@ public:
 
     // ---- internal steps ----
     /// Splits the order into portions and hands them to free survivors (or makes it a
-    /// craft order when nothing is left to fetch).
+    /// craft order when nothing is left to fetch). An order that cannot be planned (no
+    /// survivor, no capacity, backpacks too small for the amount) is given up before
+    /// anything changes.
     void CreateCraftTasks(TaskPtr task, const std::vector<NeedResource>* requiredList);
     /// What is still to fetch of one requirement for `craftItem`; `item.count` is the
     /// price on entry (an ordinary item gets the need written back).
@@ -121,6 +125,14 @@ public:
 
 private:
     Main* MainOrShared() const;
+    /// The checks and the portions of an order, changing nothing: false (logged, naming
+    /// the item) when the order must be given up.
+    /// @param[out] anyToFetch  some requirement has a non-zero amount
+    bool PlanCraftPortions(const CollectResourceTask& task, const std::vector<NeedResource>* requiredList,
+                           std::vector<CollectablesItemCount>& portions, bool& anyToFetch);
+    /// Queues the planned portions and hands them to free survivors (or makes the order
+    /// a craft order when nothing is to be fetched).
+    void ApplyCraftTasks(const TaskPtr& task, std::vector<CollectablesItemCount> portions, bool anyToFetch);
 };
 
 }  // namespace ash

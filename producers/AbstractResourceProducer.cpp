@@ -160,9 +160,15 @@ Routine AbstractResourceProducer::PortionRoutine(ProduceResource item, float nee
                                                  Ref<AbstractResourceCollector> collector, bool hasCollector) {
     co_await WaitForSeconds{item.produceTime};
 
+    // a survivor destroyed during the wait takes nothing: what it would have got stays here
+    if (hasCollector && !collector.get()) co_return;
+    const ResourceType type = item.produceResourceType;
+    // the level may have risen during the wait: the portion counts against today's maximum
+    if (isMaxCountDependsOnLevel)
+        if (const std::optional<ProduceResource> now = GetCurrentItem(type)) item.maxProduceCount = now->maxProduceCount;
+
     // several portions may run at once: each books only after its own wait, so their sum
     // never exceeds the maximum
-    const ResourceType type = item.produceResourceType;
     const float need = std::clamp(needCount, 0.0f, std::max(0.0f, item.produceCount));
     float& given = resourceGiven[type];
     float canGive = need;
@@ -176,8 +182,7 @@ Routine AbstractResourceProducer::PortionRoutine(ProduceResource item, float nee
 
     AbstractResourceCollector* taker = collector.get();
     GetResourceProcedure(item, canGive, taker);
-    // a survivor destroyed during the wait hears nothing
-    if (callback && (!hasCollector || taker)) callback(canGive, remaining);
+    if (callback) callback(canGive, remaining);
 
     if (remaining > 0.0f) co_return;
     if (SOData)

@@ -45,6 +45,8 @@ Routine CreatableResource::GiveNextFrame(ResourceType type, ResourceCallback cal
 
 void CreatableResource::GiveNow(ResourceType type, ResourceCallback callback, Ref<AbstractResourceCollector> collector,
                                 bool hasCollector) {
+    // a survivor destroyed while its take waited for the next frame takes nothing
+    if (hasCollector && !collector.get()) return;
     CollectablesItemCount* entry = nullptr;
     for (CollectablesItemCount& c : resourcesList)
         if (c.resourceType == type) {
@@ -63,8 +65,7 @@ void CreatableResource::GiveNow(ResourceType type, ResourceCallback callback, Re
         ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
         if (rm) rm->RemoveResourceProducerFromList(type, this);
     }
-    AbstractResourceCollector* taker = collector.get();
-    if (callback && (!hasCollector || taker)) {
+    if (callback) {
         ++callbackDepth_;
         callback(given, left);
         --callbackDepth_;

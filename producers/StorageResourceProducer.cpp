@@ -41,6 +41,8 @@ Routine StorageResourceProducer::GiveNextFrame(ResourceType type, ResourceCallba
 
 void StorageResourceProducer::GiveNow(ResourceType type, ResourceCallback callback, Ref<AbstractResourceCollector> collector,
                                       bool hasCollector) {
+    // a survivor destroyed while its take waited for the next frame takes nothing
+    if (hasCollector && !collector.get()) return;
     AbstractStorage* s = storage.get();
     if (!s) {
         Debug::LogError(gameObject()->name() + ": no storage on this object to give stock from");
@@ -60,7 +62,7 @@ void StorageResourceProducer::GiveNow(ResourceType type, ResourceCallback callba
     const float remaining = max - (it == resourceGiven.end() ? 0.0f : it->second);
     AbstractResourceCollector* taker = collector.get();
     GetResourceProcedure(*item, given, taker);
-    if (callback && (!hasCollector || taker)) {
+    if (callback) {
         ++callbackDepth_;
         callback(given, remaining);
         --callbackDepth_;

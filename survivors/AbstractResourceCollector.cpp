@@ -96,12 +96,22 @@ void AbstractResourceCollector::TakeResource(float count) {
         Debug::LogError("TakeResource: " + gameObject()->name() + " has nothing to fetch");
         return;
     }
+    // one take at a time: a second one would come back after the first had finished the
+    // entry and its units would reach no backpack. The answer of the take in flight asks
+    // for the next one. A producer that is gone or put away took its take with it.
+    if (AbstractResourceProducer* pending = takeInFlight_.get())
+        if (pending->gameObject()->activeInHierarchy()) return;
+    takeInFlight_ = Ref<AbstractResourceProducer>(producer);
+    const uint64_t take = ++takeSerial_;
     // the callback outlives nothing: it reads the survivor through a handle
     Ref<AbstractResourceCollector> self(this);
     producer->GetResource(
         requiredItemCount->resourceType, count,
-        [self](float given, float remaining) {
-            if (AbstractResourceCollector* c = self.get()) c->RecieveResource(given, remaining);
+        [self, take](float given, float remaining) {
+            AbstractResourceCollector* c = self.get();
+            if (!c) return;
+            if (c->takeSerial_ == take) c->takeInFlight_.reset();
+            c->RecieveResource(given, remaining);
         },
         this);
 }

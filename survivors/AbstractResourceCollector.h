@@ -133,7 +133,8 @@ public:
     /// the first entry current; LetsCollectIt 0.2 s later. An empty list reports at once.
     void CollectCollectables();
     /// Asks the producer for `count` units of the current entry's type; the answer comes
-    /// later through RecieveResource.
+    /// later through RecieveResource. Nothing is asked while an earlier take of this
+    /// survivor still waits for its answer (that answer asks for the next).
     void TakeResource(float count);
     /// True when already unloading; otherwise, with the backpack full for the current
     /// type, OnContainerIsFull and true. None when the capacity is unknown (logged).
@@ -157,6 +158,11 @@ protected:
     /// LetsCollectIt `delay` seconds from now, replacing a search already scheduled (two
     /// reasons to look again in the same moment make one search).
     void ScheduleLetsCollectIt(float delay);
+
+private:
+    /// The producer whose answer to this survivor's take is still to come, or none.
+    Ref<AbstractResourceProducer> takeInFlight_;
+    uint64_t takeSerial_ = 0;  ///< counts takes: an answer clears only its own take
 };
 
 }  // namespace ash

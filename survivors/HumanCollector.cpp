@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "core/Main.h"
 #include "core/vocabulary/ILootContainer.h"
@@ -76,7 +77,8 @@ void HumanCollector::Start() {
 void HumanCollector::Update() {
     NavMeshAgent* a = agent.get();
     if (inMoving && a && a->enabled() && !a->pathPending()) {
-        if (a->remainingDistance() <= a->stoppingDistance + 0.1f) AgentReachedDestination();
+        const float remaining = a->remainingDistance();
+        if (remaining <= a->stoppingDistance + 0.1f || IsStuckWithinReach(remaining)) AgentReachedDestination();
     }
     CheckProducerLost();
     if (Animator* an = animator.get()) {
@@ -104,6 +106,30 @@ bool HumanCollector::CallMethod(std::string_view name) {
     else if (name == "SetEnable") SetEnable();
     else if (name == "StopCollectingAnimations") StopCollectingAnimations();
     else return AbstractResourceCollector::CallMethod(name);
+    return true;
+}
+
+bool HumanCollector::IsStuckWithinReach(float remaining) {
+    // survivors crowding one target block each other's standing points: one that is close
+    // to the target and has stopped getting nearer its point is as good as there
+    constexpr float kProgressStep = 0.1f;  // metres that count as progress
+    constexpr double kStallSeconds = 1.0;  // without progress
+    constexpr float kReach = 1.0f;         // metres beyond the stopping distance
+    const double now = engine().time();
+    if (remaining < moveBestRemaining_ - kProgressStep) {
+        moveBestRemaining_ = remaining;
+        moveProgressAt_ = now;
+        return false;
+    }
+    if (now - moveProgressAt_ < kStallSeconds) return false;
+    Transform* target = agentTarget.get();
+    if (!target) return false;
+    const Vector3 here = transform()->position();
+    const Vector3 there = target->position();
+    const float dx = here.x - there.x, dz = here.z - there.z;
+    if (std::sqrt(dx * dx + dz * dz) > std::max(agentStopingDistance, 0.0f) + kReach) return false;
+    // it works where it stands: the agent stops pushing towards the blocked point
+    if (NavMeshAgent* a = agent.get()) a->SetDestination(here);
     return true;
 }
 
@@ -361,7 +387,9 @@ float HumanCollector::WantToTakeResource(ItemImprovement* toolItem) {
     if (!IsResourceProducerAvailable()) return 0.0f;
     const CollectAnimationType anim = resourceProducer->animationType;
     if (anim != CollectAnimationType::none) SetCollectingAnimation(anim);
-    if (anim == CollectAnimationType::Looting) AbstractResourceCollector::WantToTakeResource(toolItem);
+    // looting, and work without a clip (no animation events to take in), take at once
+    if (anim == CollectAnimationType::Looting || anim == CollectAnimationType::none)
+        AbstractResourceCollector::WantToTakeResource(toolItem);
     return 0.0f;
 }
 
@@ -518,6 +546,7 @@ Routine HumanCollector::UnloadRoutine() {
     collectedList.clear();
     tempCollectedList.clear();
     HideBackpack();
+    ReturnRestOfPortion();
     RemoveUnavailableCollectItem();
     collectorActionType = CollectorActionType::collect;
     item->ImproveLevelWithResource(arrived);
@@ -548,6 +577,17 @@ Routine HumanCollector::UnloadRoutine() {
         const bool unique = agentTarget && agentTarget->gameObject()->name() == "TrainResourcesStorage";
         s->PlaySound(unique ? SoundType::uniqueResourcesUnloadBackpack : SoundType::unloadBackpack);
     }
+}
+
+void HumanCollector::ReturnRestOfPortion() {
+    const std::shared_ptr<CollectablesItemCount> entry = requiredItemCount;
+    if (!entry || !managerParams || !managerParams->collectResourceTask) return;
+    if (!(entry->count > 0.0f) || Approximately(entry->count, 0.0f)) return;
+    // the backpack filled before the portion was complete: the rest is still owed to the
+    // order and goes back on its queue as a portion of its own
+    managerParams->collectResourceTask->needCollectablesQueue.push_back(
+        CollectablesItemCount(entry->resourceType, entry->count));
+    entry->count = 0.0f;  // it no longer belongs to this survivor's entry
 }
 
 void HumanCollector::CollectingComplete() {
@@ -645,6 +685,8 @@ void HumanCollector::MoveToTarget(Transform* target, float stoppingDistance) {
     }
     agentTarget = Ref<Transform>(target);
     agentStopingDistance = stoppingDistance;
+    moveBestRemaining_ = std::numeric_limits<float>::infinity();
+    moveProgressAt_ = engine().time();
     const Vector3 destination = stoppingDistance > 0.0f ? CalculateCirclePoint(target, stoppingDistance) : target->position();
     circlePoint = destination;
     NavMeshAgent* a = agent.get();
@@ -690,6 +732,8 @@ void HumanCollector::AgentReachedDestination() {
                 const CollectAnimationType anim = resourceProducer->animationType;
                 if (anim != CollectAnimationType::none) SetCollectingAnimation(anim);
                 if (anim == CollectAnimationType::Looting) StartLooting();
+                // no work clip, so no animation event will take: take at once
+                if (anim == CollectAnimationType::none) WantToTakeResource(tool.get());
             }
             break;
         case CollectorActionType::craft: CollectingComplete(); break;

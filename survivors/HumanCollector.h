@@ -141,6 +141,10 @@ public:
     /// The standing point around `target` (its open point when it is a loot container).
     Vector3 CalculateCirclePoint(Transform* target, float stoppingDistance);
     void AgentReachedDestination();
+    /// Walking with `remaining` metres left: true when the survivor has got no nearer its
+    /// point for a second while standing within a metre beyond its stopping distance of
+    /// the target (others hold the way to its point); it then stops where it is.
+    bool IsStuckWithinReach(float remaining);
     /// False while unloading; true for an existing, enabled producer that can give the
     /// current entry's type; otherwise the work stops and a new search follows in 0.2 s.
     bool IsResourceProducerAvailable();
@@ -157,6 +161,9 @@ public:
     // ---- reports ----
     /// The share is delivered: collectFinished, not busy, the scheduler is told.
     void CollectingComplete();
+    /// Unloading a backpack that filled before the current entry was complete: the rest
+    /// of a task's portion goes back on the task's queue (the item is owed its full price).
+    void ReturnRestOfPortion();
     void MovingTaskComlete();
     void OnAssemblingStart();
     void OnAssemblingComplete();
@@ -192,6 +199,8 @@ private:
     ResourceManager* Scheduler() const;
     ISoundMusic* Sound() const;
     SoundType craftLoopSound_ = SoundType::none;
+    float moveBestRemaining_ = 0.0f;  ///< the nearest the current walk has come, metres
+    double moveProgressAt_ = 0.0;     ///< when the current walk last got nearer, seconds
 };
 
 }  // namespace ash

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "content/SceneLoader.h"
 #include "core/Main.h"
 #include "craft/ItemImprovement.h"
+#include "economy/RequiredResourcesSO.h"
 #include "producers/AbstractResourceProducer.h"
 #include "survivors/HumanCollector.h"
 
@@ -50,7 +52,8 @@ struct DemoPlay {
     }
 };
 
-DemoPlay PlayDemo(uint64_t seed, const std::filesystem::path& script = kDemo / "level1.play.json", double limit = 900) {
+DemoPlay PlayDemo(uint64_t seed, const std::filesystem::path& script = kDemo / "level1.play.json", double limit = 900,
+                  const std::function<void(Engine&)>& prepare = {}) {
     RegisterAll();
     RunOptions o;
     o.scene = kDemo / "level1.scene.json";
@@ -63,6 +66,7 @@ DemoPlay PlayDemo(uint64_t seed, const std::filesystem::path& script = kDemo / "
     const std::vector<PlayGoal> goals = LoadPlayGoals(script);
     p.runner = std::make_unique<Runner>(o);
     p.runner->Load();
+    if (prepare) prepare(p.runner->engine());
     std::ostringstream out;
     p.result = Play(*p.runner, goals, out);
     p.output = out.str();
@@ -190,6 +194,56 @@ TEST_P(PlayDemoSeeds, EverySeedReachesTheGoals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlayDemoSeeds, ::testing::Values(1u, 42u, 2026u, 99999u));
+
+/// Writes a play script into the build folder and returns its path.
+std::filesystem::path WriteScript(const std::string& name, const std::string& text) {
+    const std::filesystem::path script = std::filesystem::path(ASHGROVE_BINARY_DIR) / name;
+    std::ofstream(script) << text;
+    return script;
+}
+
+// The whole crew on the axe (stopping distance 1.5, agents of radius 0.4): the standing
+// points around it are 0.7 apart, so the first ones to arrive stand in the way of the
+// last; that one still counts as there once it is close and gets no nearer, and the
+// assembling starts. The crew fetches the price, or walks to the axe together when the
+// price is already in.
+TEST(PlayDemoTest, TheWholeCrewOnOneItemBuildsIt) {
+    struct Setup {
+        int crew;
+        bool priceDelivered;
+    };
+    for (const Setup k : {Setup{3, false}, Setup{3, true}, Setup{6, false}}) {
+        SCOPED_TRACE(std::to_string(k.crew) + (k.priceDelivered ? " crafting" : " fetching"));
+        std::string actions = R"({"at": 0.5, "action": "activate", "object": "Outskirts"})";
+        for (int i = 0; i < k.crew; ++i) {
+            // the demo has three survivors; more come from its survivor template
+            if (i < 3) {
+                actions += R"(, {"at": 0.5, "action": "set", "object": "Crew/Survivor)" + std::to_string(i) +
+                           R"(", "component": "HumanCollector", "field": "isEnable", "value": true})";
+            } else {
+                actions += R"(, {"at": 0.5, "action": "spawnSurvivor"})";
+            }
+        }
+        if (k.priceDelivered)
+            actions += R"(, {"at": 4.0, "action": "receive", "object": "Craft/Axe", "resource": "buildingMaterial",)"
+                       R"( "count": 10})";
+        actions += R"(, {"at": 5.0, "action": "craft", "id": "axe"})";
+        const auto script = WriteScript("demo-play-crew.json",
+                                        R"({"goals": [{"item": "axe", "level": 1}], "actions": [)" + actions + "]}");
+        DemoPlay p = PlayDemo(0, script, 300, [&k](Engine& e) {
+            for (ItemImprovement* i : e.scene().FindObjectsOfType<ItemImprovement>(true))
+                if (i->id == "axe") std::static_pointer_cast<RequiredResourcesSO>(i->GetSOData())->collectorsCount = k.crew;
+        });
+        ASSERT_TRUE(p.result.goalsReached) << p.output;
+        EXPECT_EQ(p.Item("axe")->level, 1);
+        ASSERT_NE(Main::shared.get(), nullptr);
+        EXPECT_EQ(Main::shared->resourceCollectorsList.size(), static_cast<size_t>(k.crew));
+        if (!k.priceDelivered) {
+            EXPECT_EQ(Delivered(p, "axe"), (std::map<std::string, double>{{"buildingMaterial", 10.0}}));
+        }
+        EXPECT_LT(p.result.simulatedSeconds, 120.0);
+    }
+}
 
 TEST(PlayDemoTest, AGoalWhoseItemIsDestroyedIsNeverReached) {
     const std::filesystem::path script = std::filesystem::path(ASHGROVE_BINARY_DIR) / "demo-play-destroyed.json";

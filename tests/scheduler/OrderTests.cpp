@@ -194,43 +194,54 @@ TEST_F(OrderTest, NoCollectorsCountLogsAndKeepsNothing) {
     EXPECT_THAT(QueueOf(task), ElementsAre(FloatEq(4), FloatEq(4), FloatEq(2)));
 }
 
-TEST_F(OrderTest, ABackpackThatHoldsNothingAbandonsTheOrder) {
+struct UnplannableSetup {
+    const char* name;
+    std::optional<float> partsCapacity;  ///< none: no capacity entry for parts at all
+    const char* logged;
+};
+
+class UnplannableOrderTest : public OrderTest, public ::testing::WithParamInterface<UnplannableSetup> {};
+
+// An order that cannot be planned is given up before anything changes: the item is not
+// marked in progress, a free survivor keeps its assignment, no portion of an earlier,
+// plannable requirement is queued, nothing waits in the unfinished list; the log says
+// which of the two portion bounds stopped it and for which item.
+TEST_P(UnplannableOrderTest, LeavesNoTrace) {
+    const UnplannableSetup& k = GetParam();
     Begin();
-    SetCapacity(ResourceType::buildingMaterial, 0);
-    SchedItem* item = AddItem("Workbench", ResourceType::workbench, {Need(ResourceType::buildingMaterial, 10)}, 1);
+    SetCapacity(ResourceType::buildingMaterial, 4);
+    if (k.partsCapacity) SetCapacity(ResourceType::parts, *k.partsCapacity);
+    // the building material could be planned; the parts, second, cannot
+    SchedItem* item = AddItem("Workbench", ResourceType::workbench,
+                              {Need(ResourceType::buildingMaterial, 10), Need(ResourceType::parts, 3)}, 1);
     FakeCollector* a = AddCollector("A");
     End();
+    auto earlier = std::make_shared<ResourceManagerParams>();
+    a->managerParams = earlier;  // left from its last job: only an order that goes ahead clears it
     auto task = Order(item);
-    EXPECT_TRUE(LogHas("CreateCraftTasks() Error, while index = max"));
+    EXPECT_TRUE(LogHas(k.logged));
+    EXPECT_FALSE(item->isInImproveProgress);
     EXPECT_TRUE(task->needCollectablesQueue.empty());
+    EXPECT_TRUE(task->collectorsList.empty());
+    EXPECT_EQ(a->managerParams, earlier);
     EXPECT_TRUE(a->requiredList.empty());
+    EXPECT_FALSE(a->isBusy);
     EXPECT_TRUE(rm->uncomplectedTasksList.empty());
+    engine.RunFor(1.0);
     EXPECT_EQ(item->level, 0);
 }
 
-TEST_F(OrderTest, AMissingCapacityAbandonsTheOrder) {
-    Begin();
-    SchedItem* item = AddItem("Workbench", ResourceType::workbench, {Need(ResourceType::parts, 10)}, 1);
-    FakeCollector* a = AddCollector("A");
-    End();
-    auto task = Order(item);
-    EXPECT_TRUE(LogHas("Collector doesn't have this resource capacity: parts"));
-    EXPECT_TRUE(task->needCollectablesQueue.empty());
-    EXPECT_TRUE(a->requiredList.empty());
-    EXPECT_FALSE(a->isBusy);
-}
-
-TEST_F(OrderTest, TinyBackpacksStopAtTheBoundOfPortions) {
-    Begin();
-    SetCapacity(ResourceType::buildingMaterial, 0.5f);
-    SchedItem* item = AddItem("Workbench", ResourceType::workbench, {Need(ResourceType::buildingMaterial, 3)}, 0);
-    AddCollector("A");
-    End();
-    auto task = Order(item);
-    // at most (3 + 1) portions
-    EXPECT_THAT(QueueOf(task), ElementsAre(FloatEq(0.5f), FloatEq(0.5f), FloatEq(0.5f), FloatEq(0.5f)));
-    EXPECT_TRUE(LogHas("CreateCraftTasks() Error, while index = max"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Setups, UnplannableOrderTest,
+    ::testing::Values(
+        UnplannableSetup{"NothingFits", 0.0f,
+                         "CreateCraftTasks() Error, while index = max: a backpack holds no parts, so 3 parts for "
+                         "Workbench cannot be fetched"},
+        UnplannableSetup{"TooManyLoads", 0.5f,
+                         "CreateCraftTasks() Error, while index = max: 3 parts for Workbench needs more than 4 backpack "
+                         "loads of 0.5"},
+        UnplannableSetup{"NoCapacity", std::nullopt, "Collector doesn't have this resource capacity: parts"}),
+    [](const ::testing::TestParamInfo<UnplannableSetup>& i) { return std::string(i.param.name); });
 
 TEST_F(OrderTest, TheAssemblingTimeFollowsLevelSkillAndSpeed) {
     Begin();

@@ -155,6 +155,26 @@ TEST_F(ProducerTest, LevelScalesTheMaximumButNotThePortion) {
     EXPECT_FLOAT_EQ(scaled->SOData->itemsList[0].maxProduceCount, 10);
 }
 
+// A level rise while a portion waits: the portion counts against the raised maximum, so
+// it reports what is really left and the producer stays offered.
+TEST_F(ProducerTest, ALevelRiseDuringAPortionCountsAgainstTheNewMaximum) {
+    Begin();
+    PlainProducer* p = AddProducer("Farm", ProducerSO("FarmSO", 1, {Output(ResourceType::food, 1, 2, 1.0f)}));
+    p->isMaxCountDependsOnLevel = true;
+    End();
+    p->GetResource(ResourceType::food, 1.0f, Record(), nullptr);
+    engine.RunFor(1.1);
+    p->GetResource(ResourceType::food, 1.0f, Record(), nullptr);
+    engine.RunFor(0.5);
+    p->level = 2;
+    engine.RunFor(0.6);
+    ASSERT_EQ(portions.size(), 2u);
+    EXPECT_FLOAT_EQ(portions[1].given, 1);
+    EXPECT_FLOAT_EQ(portions[1].remaining, 2);
+    EXPECT_TRUE(Offered(ResourceType::food, p));
+    EXPECT_TRUE(p->CanProduce(ResourceType::food));
+}
+
 TEST_F(ProducerTest, AskingForATypeItDoesNotGive) {
     Begin();
     PlainProducer* p = AddProducer("Heap", ProducerSO("HeapSO", 1, {Output(ResourceType::food, 1, 5, 1.0f)}));
@@ -263,7 +283,7 @@ TEST_F(ProducerTest, NothingIsOfferedBeforeTheSavedGameHasLoaded) {
     (void)p;
 }
 
-TEST_F(ProducerTest, ADestroyedSurvivorHearsNothing) {
+TEST_F(ProducerTest, ADestroyedSurvivorHearsNothingAndTakesNothing) {
     Begin();
     FakeCollector* c = AddCollector("A");
     PlainProducer* p = AddProducer("Heap", ProducerSO("HeapSO", 1, {Output(ResourceType::food, 1, 5, 1.0f)}));
@@ -272,8 +292,9 @@ TEST_F(ProducerTest, ADestroyedSurvivorHearsNothing) {
     scene().Destroy(c->gameObject());
     engine.RunFor(1.2);
     EXPECT_TRUE(portions.empty());
-    // the portion was still booked
-    EXPECT_FLOAT_EQ(p->resourceGiven[ResourceType::food], 1);
+    // no backpack to put it in: the unit stays in the producer
+    EXPECT_FLOAT_EQ(p->resourceGiven[ResourceType::food], 0);
+    EXPECT_FLOAT_EQ(p->GetRemainResourceCount(ResourceType::food), 5);
 }
 
 TEST_F(ProducerTest, DumpShowsGivenAndRemainingPerType) {

@@ -35,8 +35,16 @@ class ProbeProducer : public AbstractResourceProducer {
     ASH_COMPONENT(ProbeProducer)
 public:
     std::vector<float> asked;
-    void GetResource(ResourceType, float needCount, ResourceCallback, AbstractResourceCollector*) override {
+    std::vector<ResourceCallback> unanswered;
+    void GetResource(ResourceType, float needCount, ResourceCallback callback, AbstractResourceCollector*) override {
         asked.push_back(needCount);
+        unanswered.push_back(std::move(callback));
+    }
+    /// Answers the oldest take still waiting.
+    void Answer(float given, float remaining) {
+        ResourceCallback cb = std::move(unanswered.front());
+        unanswered.erase(unanswered.begin());
+        cb(given, remaining);
     }
 };
 
@@ -170,7 +178,10 @@ TEST_F(BaseFixture, TheAmountAskedIsBoundByToolEntryAndProducer) {
     };
     for (const Case k : {Case{nullptr, 4, 10, 1}, Case{nullptr, 0.5f, 10, 0.5f}, Case{nullptr, 4, 0.25f, 0.25f},
                          Case{axe, 10, 10, 6}, Case{axe, 4, 10, 4}, Case{nullptr, 4, 0, 0}}) {
+        // the last case's take is answered after its entry was dropped: the answer is ignored
         c->requiredList.clear();
+        c->requiredItemCount.reset();
+        while (!p->unanswered.empty()) p->Answer(0, 10);
         p->asked.clear();
         p->resourceGiven[ResourceType::buildingMaterial] = 10 - k.producerHolds;
         Job(k.entry);
@@ -178,6 +189,22 @@ TEST_F(BaseFixture, TheAmountAskedIsBoundByToolEntryAndProducer) {
         ASSERT_EQ(p->asked.size(), 1u);
         EXPECT_FLOAT_EQ(p->asked[0], k.asked);
     }
+}
+
+// A survivor never has two takes running: a second one would come back after the first
+// had finished the entry, and its units would reach no backpack. The answer asks again.
+TEST_F(BaseFixture, ASecondTakeWaitsForTheAnswerToTheFirst) {
+    Job(4);
+    c->WantToTakeResource(nullptr);
+    c->WantToTakeResource(nullptr);
+    EXPECT_EQ(p->asked.size(), 1u);
+    p->Answer(1, 9);
+    ASSERT_EQ(p->asked.size(), 2u);  // the receipt took again
+    EXPECT_FLOAT_EQ(c->backpackCollectedCount, 1);
+    // a producer put away takes its take with it: another may be asked at once
+    p->gameObject()->SetActive(false);
+    c->TakeResource(1);
+    EXPECT_EQ(p->asked.size(), 3u);
 }
 
 TEST_F(BaseFixture, DroppingAnEntryReleasesItsBooking) {

@@ -2,10 +2,15 @@
 // one at the lobby, and with its script a second one arrives and the workbench is built.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "content/Play.h"
 #include "content/Runner.h"
 #include "content/SceneLoader.h"
 #include "core/Main.h"
 #include "craft/ItemImprovement.h"
+#include "craft/StuffStorage.h"
 #include "platform/animation/Animator.h"
 #include "survivors/HumanCollector.h"
 
@@ -48,6 +53,48 @@ TEST(DistrictSceneTest, TheScriptedOrderBuildsTheWorkbench) {
     EXPECT_GE(chops, 8);    // 8 building material, one unit per event
     EXPECT_GE(pickUps, 3);  // 3 parts
     EXPECT_LT(e.time(), 90.0);
+}
+
+// The district with its storages as the only sources: their stock dispensers are left at
+// the default animation (none, as the demo's are), the heaps and the crate are put away.
+// The survivors take from the stock at once, without a work clip, and the workbench is built.
+TEST(DistrictSceneTest, TheWorkbenchIsBuiltFromTheStoragesStock) {
+    RegisterAll();
+    const std::filesystem::path script = std::filesystem::path(ASHGROVE_BINARY_DIR) / "district-storage-play.json";
+    std::ofstream(script) << R"({"goals": [{"item": "workbench", "level": 1}], "actions": [
+        {"at": 0.1, "action": "deactivate", "object": "RubbleNorth"},
+        {"at": 0.1, "action": "deactivate", "object": "RubbleEast"},
+        {"at": 0.1, "action": "deactivate", "object": "Crate"},
+        {"at": 0.1, "action": "set", "object": "Craft/MaterialsStorage", "component": "StorageResourceProducer",
+         "field": "animationType", "value": "none"},
+        {"at": 0.1, "action": "set", "object": "Craft/PartsStorage", "component": "StorageResourceProducer",
+         "field": "animationType", "value": "none"},
+        {"at": 0.1, "action": "receive", "object": "Craft/MaterialsStorage", "resource": "buildingMaterial", "count": 10},
+        {"at": 0.1, "action": "receive", "object": "Craft/PartsStorage", "resource": "parts", "count": 5},
+        {"at": 1.0, "action": "spawnSurvivor"},
+        {"at": 2.0, "action": "craft", "id": "workbench"}]})";
+    RunOptions o;
+    o.scene = kDir / "district.scene.json";
+    o.script = script;
+    o.seconds = 120;
+    o.seed = 5;
+    o.quiet = true;
+    o.dataDir = std::filesystem::path(ASHGROVE_BINARY_DIR) / "survivors-district-storage-data";
+    std::filesystem::remove_all(o.dataDir);
+    Runner runner(o);
+    runner.Load();
+    std::ostringstream out;
+    const PlayResult result = Play(runner, LoadPlayGoals(script), out);
+    ASSERT_TRUE(result.goalsReached) << out.str();
+    Engine& e = runner.engine();
+    // the price came out of the stock: 8 of 10 building material, 3 of 5 parts
+    StuffStorage* materials = e.scene().FindByPath("Craft/MaterialsStorage")->GetComponent<StuffStorage>();
+    StuffStorage* parts = e.scene().FindByPath("Craft/PartsStorage")->GetComponent<StuffStorage>();
+    EXPECT_FLOAT_EQ(materials->GetStorageFillingSpace(ResourceType::buildingMaterial), 2);
+    EXPECT_FLOAT_EQ(parts->GetStorageFillingSpace(ResourceType::parts), 2);
+    for (const auto& c : Main::shared->resourceCollectorsList)
+        EXPECT_EQ(c->GetComponent<Animator>()->EventCount("ShowPickUpVFX"), 0);
+    EXPECT_LT(result.simulatedSeconds, 60.0);
 }
 
 TEST(DistrictSceneTest, TheAnimatorControllerFileHasEveryWorkClip) {
