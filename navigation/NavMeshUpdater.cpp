@@ -58,7 +58,9 @@ Routine NavMeshUpdater::FullRebuild() {
         if (!s) continue;
         // the scene as it stands now: what the restore switched on or off is built as it is
         std::shared_ptr<AsyncOperation> op = StartRebuild(*s, s->CollectSources());
-        co_await WaitUntil{[op] { return op->isDone(); }};
+        // a plain pointer: the operation is kept alive by `op` in this routine's frame
+        const AsyncOperation* pending = op.get();
+        co_await WaitUntil{[pending] { return pending->isDone(); }};
     }
     --inProgress_;
     fullRebuildDone_ = true;
@@ -93,7 +95,9 @@ Routine NavMeshUpdater::PartialRefresh(std::vector<Ref<Collider>> colliders, Bou
             for (NavMeshBuildSource& src : CollectSourcesInBounds(*s, bounds))
                 if (std::find(list.begin(), list.end(), src) == list.end()) list.push_back(std::move(src));
         std::shared_ptr<AsyncOperation> op = StartRebuild(*s, list);
-        co_await WaitUntil{[op] { return op->isDone(); }};
+        // a plain pointer: the operation is kept alive by `op` in this routine's frame
+        const AsyncOperation* pending = op.get();
+        co_await WaitUntil{[pending] { return pending->isDone(); }};
     }
     --inProgress_;
     ++refreshesDone_;
