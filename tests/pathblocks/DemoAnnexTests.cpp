@@ -31,13 +31,7 @@ struct Demo {
     GameObject* Find(const std::string& p) { return engine->scene().FindByPath(p); }
     template <class P>
     int FramesUntil(P&& done, int maxFrames) {
-        engine->MakeCurrent();
-        int f = 0;
-        while (!done() && f < maxFrames) {
-            engine->Step();
-            ++f;
-        }
-        return f;
+        return StepUntil(*engine, std::forward<P>(done), maxFrames);
     }
     void Seconds(double s) {
         engine->MakeCurrent();

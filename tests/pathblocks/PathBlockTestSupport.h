@@ -110,6 +110,18 @@ inline const char* kBlockSO = R"({"kind": "RequiredResourcesSO", "name": "BlockS
 inline const char* kShedSO = R"({"kind": "RequiredResourcesSO", "name": "ShedSO", "data": {"itemsList": [],
   "additionalParamsList": [{"paramName": "Name", "value": "Shed"}, {"paramName": "OpenTime", "value": "1"}]}})";
 
+/// Steps `engine` until `done` holds or `maxFrames` frames have run; the frames it took.
+template <class P>
+int StepUntil(Engine& engine, P&& done, int maxFrames) {
+    engine.MakeCurrent();
+    int f = 0;
+    while (!done() && f < maxFrames) {
+        engine.Step();
+        ++f;
+    }
+    return f;
+}
+
 /// The map above in an engine of its own. `edit` may change the parsed scene first.
 struct BlockMap {
     std::unique_ptr<Engine> engine;
@@ -158,13 +170,7 @@ struct BlockMap {
     /// Steps until `done` holds or `maxFrames` frames have run; the frames it took.
     template <class P>
     int FramesUntil(P&& done, int maxFrames) {
-        engine->MakeCurrent();
-        int f = 0;
-        while (!done() && f < maxFrames) {
-            engine->Step();
-            ++f;
-        }
-        return f;
+        return StepUntil(*engine, std::forward<P>(done), maxFrames);
     }
     /// The start-up: the first frame, then the full rebuild finished.
     void Settle() {
