@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "navigation/GeometryHelperForNavMeshUpdater.h"
@@ -136,7 +137,11 @@ void BM_PartialRefreshAfterAHeapOpens(benchmark::State& state) {
 }
 BENCHMARK(BM_PartialRefreshAfterAHeapOpens)->Unit(benchmark::kMillisecond);
 
+// Arg 1 paces the frames at 30 a second as the game runs (the pause between frames is not
+// timed); Arg 0 steps them back to back, so the frame that swaps the result in waits for
+// the worker when it has not finished within those microseconds.
 void BM_FrameWithARefreshRunning(benchmark::State& state) {
+    const bool paced = state.range(0) != 0;
     City city;
     // the usual frame: nothing changing
     double baseline = 0;
@@ -162,6 +167,7 @@ void BM_FrameWithARefreshRunning(benchmark::State& state) {
             worst = std::max(worst, ms);
             sum += ms;
             ++frames;
+            if (paced) std::this_thread::sleep_until(a + std::chrono::microseconds(33333));
         }
     }
     state.counters["usual_frame_ms"] = baseline;
@@ -170,7 +176,7 @@ void BM_FrameWithARefreshRunning(benchmark::State& state) {
     state.counters["worst_over_usual_ms"] = worst - baseline;
     state.counters["frames_per_refresh"] = state.iterations() ? static_cast<double>(frames) / state.iterations() : 0;
 }
-BENCHMARK(BM_FrameWithARefreshRunning)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_FrameWithARefreshRunning)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
 }  // namespace
 
