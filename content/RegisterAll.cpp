@@ -3,6 +3,7 @@
 #include "core/RegisterComponents.h"
 #include "craft/RegisterComponents.h"
 #include "economy/RegisterComponents.h"
+#include "navigation/RegisterComponents.h"
 #include "platform/animation/Registration.h"
 #include "platform/camera/Registration.h"
 #include "platform/navigation/Registration.h"
@@ -26,6 +27,7 @@ void RegisterSchedulerActions(ActionRegistry& r);
 void RegisterSpecialCraftActions(ActionRegistry& r);
 void RegisterUiActions(ActionRegistry& r);
 void RegisterTutorialActions(ActionRegistry& r);
+void RegisterPathBlockActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -49,6 +51,7 @@ void RegisterAll() {
     RegisterSurvivorComponents(reg);
     RegisterCraftComponents(reg);
     RegisterProducersComponents(reg);
+    RegisterNavigationGameComponents(reg);
     RegisterSchedulerActions(act);
     RegisterSpecialCraftActions(act);
     RegisterOutlineComponents(reg);
@@ -57,6 +60,7 @@ void RegisterAll() {
     RegisterUiActions(act);
     RegisterTutorialComponents(reg);
     RegisterTutorialActions(act);
+    RegisterPathBlockActions(act);
 }
 
 }  // namespace ash

@@ -5,8 +5,10 @@
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "craft/ItemImprovement.h"
+#include "navigation/FootStepPath.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/PanelView.h"
 #include "producers/ClickablesContainersHandler.h"
 
@@ -78,10 +80,15 @@ std::string BigLootContainerUI::FormatNumber(float v) {
 
 void BigLootContainerUI::SetParameters(GameObject* caller, Transform* at) {
     SetRefs();
+    footStepPath = Ref<FootStepPath>(engine().scene().FindObjectOfType<FootStepPath>());
+    if (FootStepPath* f = footStepPath.get()) f->DestroyFootSteps();
     lootContainer = caller ? Ref<ILootContainer>(caller->GetComponentInParent<ILootContainer>(true)) : nullptr;
     point = at ? at : (caller ? caller->transform() : nullptr);
-    // the way to the container is drawn with the path blocks; nothing stands in the way here
     hasPathBlock_ = false;
+    if (FootStepPath* f = footStepPath.get(); f && point) {
+        f->CreateFootSteps(point->position(), caller);
+        hasPathBlock_ = static_cast<bool>(f->pathBlock);
+    }
     if (Button* b = openButton.get()) b->interactable = !hasPathBlock_;
     if (Button* b = viewBtn.get()) b->gameObject()->SetActive(hasPathBlock_);
     if (Text* t = titleText.get()) {
@@ -120,8 +127,13 @@ void BigLootContainerUI::SetRequirements(bool canOpen, ResourceType need, int ne
     if (GameObject* circle = needLevelCircle.get()) circle->SetActive(need != ResourceType::none && !pathBlock);
     if (Image* img = needCraftItemCircleImg.get(); img && (!canOpen || pathBlock)) img->color = unableToOpenColor;
     if (Image* icon = needCraftItemIcon.get()) {
-        if (pathBlock)
-            icon->sprite.clear();  // the path block's sprite comes with the path blocks
+        if (pathBlock) {
+            FootStepPath* f = footStepPath.get();
+            IRemovablePathBlock* block = f ? f->pathBlock.get() : nullptr;
+            std::optional<Sprite> sprite =
+                block && so ? so->GetPathBlockSprite(block->GetPathBlockType()) : std::optional<Sprite>();
+            icon->sprite = sprite.value_or(Sprite());
+        }
         else if (need != ResourceType::none)
             icon->sprite = so ? so->GetResourceSprite(need).value_or(Sprite()) : Sprite();
         else
@@ -158,11 +170,17 @@ void BigLootContainerUI::OnClickOpenBtn() {
 void BigLootContainerUI::OnClickCloseBtn() { DestroyPanel(); }
 
 void BigLootContainerUI::OnClickViewBtn() {
-    // the camera goes to the path block in the way; none stands in the way without path blocks
+    if (closed_) return;
+    FootStepPath* f = footStepPath.get();
+    LineRenderer* beyond = f ? f->lineRenderer1.get() : nullptr;
+    if (!beyond || beyond->positionCount() == 0) return;
+    Main* m = main ? main.get() : Main::shared.get();
+    if (m) m->AlignCameraOnTarget(beyond->GetPosition(0), false, false);
 }
 
 void BigLootContainerUI::DestroyPanel() {
     if (closed_) return;
+    if (FootStepPath* f = footStepPath.get()) f->DestroyFootSteps();
     if (ClickablesContainersHandler* h = ClickablesContainersHandler::shared.get();
         h && h->lootContainerPanel.get() == gameObject())
         h->lootContainerPanel.reset();
@@ -182,6 +200,8 @@ void BigLootContainerUI::DumpState(nlohmann::json& out) const {
     Transform* node = c ? c->GetTransform() : nullptr;
     out["lootContainer"] = node ? nlohmann::json(node->gameObject()->Path()) : nlohmann::json();
     out["pathBlock"] = hasPathBlock_;
+    if (FootStepPath* f = footStepPath.get(); f && hasPathBlock_)
+        if (GameObject* b = f->PathBlockObject()) out["pathBlockObject"] = b->Path();
     out["closed"] = closed_;
     out["shows"] = DescribePanel(*gameObject());
 }

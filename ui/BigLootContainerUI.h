@@ -21,6 +21,7 @@
 namespace ash {
 
 class IScriptableObjectData;
+class FootStepPath;
 
 class BigLootContainerUI : public MainRefs, public ICraftPanelUI {
     ASH_COMPONENT(BigLootContainerUI)
@@ -46,6 +47,8 @@ public:
     Ref<ILootContainer> lootContainer;
     /// Where the panel stands (the container's open point, else the container).
     Ref<Transform> point;
+    /// The scene's route preview, found at set-up.
+    Ref<FootStepPath> footStepPath;
 
     template <class F>
     static void Describe(F& f) {
@@ -69,8 +72,9 @@ public:
     bool CallMethod(std::string_view name) override;
 
     /// The container on `caller` or its parents; the point defaults to the caller's node.
-    /// The open button is interactable and the view button hidden (no path block stands
-    /// in the way); the title is the container's localized name.
+    /// The route from the lobby to the point is previewed: with a path block in the way the
+    /// open button is not interactable and the view button is shown. The title is the
+    /// container's localized name.
     void SetParameters(GameObject* caller, Transform* point) override;
     /// What the container needs.
     /// @param[in] canOpen    the need is met
@@ -83,9 +87,10 @@ public:
     void OnClickOpenBtn();
     /// Close: the panel closes.
     void OnClickCloseBtn();
-    /// Centres the camera on the path block in the way; nothing without one.
+    /// Centres the camera where the preview meets the path block in the way; nothing
+    /// without one.
     void OnClickViewBtn();
-    /// Closes the panel: it is destroyed and the handler forgets it.
+    /// Closes the panel: the footsteps go, it is destroyed and the handler forgets it.
     void DestroyPanel();
     /// Removes the panel without the closing reactions (a new panel replaces it); its
     /// buttons do nothing from now on.

@@ -215,6 +215,7 @@ void InputSystem::Dump(nlohmann::json& out) const {
     out["touches"] = std::move(list);
     out["pointer"] = {pointer_.x, pointer_.y};
     out["pending"] = queue_.size();
+    if (desktop) out["desktop"] = true;
 }
 
 // ---- static access ----
@@ -266,6 +267,10 @@ std::vector<Tap> Input::taps() {
 bool Input::dragging() {
     InputSystem* s = Sys();
     return s && s->dragging();
+}
+bool Input::isDesktop() {
+    InputSystem* s = Sys();
+    return s && s->desktop;
 }
 
 }  // namespace ash

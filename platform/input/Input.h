@@ -71,6 +71,9 @@ public:
     bool dragging();
 
     float tapMaxMove = 20.0f;  ///< pixels
+    /// The device is a desktop with a mouse rather than a handheld one (the default): a few
+    /// behaviours read the pointer instead of touches there.
+    bool desktop = false;
     float tapMaxTime = 0.5f;   ///< seconds
 
 private:
@@ -113,6 +116,8 @@ struct Input {
     static float GetAxis(std::string_view name);
     static std::vector<Tap> taps();
     static bool dragging();
+    /// Whether the device is a desktop (see InputSystem::desktop).
+    static bool isDesktop();
 };
 
 }  // namespace ash

@@ -27,6 +27,19 @@ struct Mathf {
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }
+    /// The shortest signed turn from `current` to `target`, degrees in (-180, 180].
+    static float DeltaAngle(float current, float target) {
+        float d = std::fmod(target - current, 360.0f);
+        if (d > 180.0f) d -= 360.0f;
+        else if (d <= -180.0f) d += 360.0f;
+        return d;
+    }
+    /// `current` turned towards `target` by at most `maxDelta` degrees, the short way.
+    static float MoveTowardsAngle(float current, float target, float maxDelta) {
+        const float d = DeltaAngle(current, target);
+        if (-maxDelta < d && d < maxDelta) return target;
+        return MoveTowards(current, current + d, maxDelta);
+    }
     static float MoveTowards(float current, float target, float maxDelta) {
         if (std::fabs(target - current) <= maxDelta) return target;
         return current + (target > current ? maxDelta : -maxDelta);

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LineRenderer.h"
 #include "platform/ui/Text.h"
 
 namespace ash {
@@ -11,6 +12,7 @@ void RegisterUiWidgetComponents(ComponentRegistry& r) {
     r.Register<Text>();
     r.Register<Image>();
     r.Register<Button>();
+    r.Register<LineRenderer>();
 }
 
 }  // namespace ash
