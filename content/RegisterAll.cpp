@@ -3,6 +3,7 @@
 #include "core/RegisterComponents.h"
 #include "craft/RegisterComponents.h"
 #include "economy/RegisterComponents.h"
+#include "expeditions/RegisterComponents.h"
 #include "platform/animation/Registration.h"
 #include "platform/camera/Registration.h"
 #include "platform/navigation/Registration.h"
@@ -26,6 +27,7 @@ void RegisterSchedulerActions(ActionRegistry& r);
 void RegisterSpecialCraftActions(ActionRegistry& r);
 void RegisterUiActions(ActionRegistry& r);
 void RegisterTutorialActions(ActionRegistry& r);
+void RegisterExpeditionActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -57,6 +59,8 @@ void RegisterAll() {
     RegisterUiActions(act);
     RegisterTutorialComponents(reg);
     RegisterTutorialActions(act);
+    RegisterExpeditionComponents(reg);
+    RegisterExpeditionActions(act);
 }
 
 }  // namespace ash
