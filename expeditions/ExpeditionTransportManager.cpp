@@ -306,7 +306,8 @@ Routine ExpeditionTransportManager::ParkTransport(Ref<AbstractTransport> ref) {
     if (!t) co_return;
     t->TurnOnRevers(true);
     t->MoveToTarget(t->defaultPos);
-    co_await WaitUntil{[ref] { return !ref || ref->PassengersCount() == 0; }};
+    // (a loop, not WaitUntil: a capturing predicate in a co_await temporary is freed twice by this compiler)
+    while (ref && ref->PassengersCount() > 0) co_await NextFrame{};
     if (AbstractTransport* parked = ref.get()) parked->TurnOnRevers(false);
     isInProcess = false;
     status = "GO!";

@@ -37,6 +37,8 @@ void PickupTruck::Start() {
     Transform* home = startPoint ? startPoint.get() : transform();
     defaultPos = home->position();
     defaultRot = home->eulerAngles();
+    // a parked truck is an obstacle, not an agent: only a drive enables the agent
+    if (NavMeshAgent* a = agent.get(); a && targetPos == Vector3::zero()) a->SetEnabled(false);
     isLoaded = true;
 }
 

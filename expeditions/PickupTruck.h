@@ -44,7 +44,8 @@ public:
         f.Field("meshObstacle", &PickupTruck::meshObstacle);
     }
 
-    /// First frame: references, agent and obstacle, the home pose; isLoaded.
+    /// First frame: references, agent and obstacle, the home pose (the agent is switched
+    /// off unless a drive is under way); isLoaded.
     void Start() override;
     /// While driving: the arrival check, the wheels and the body tilt.
     void Update() override;
