@@ -43,6 +43,9 @@ public:
     /// The first collision while not yet enabled, with the ground or another crate, lands it.
     void OnCollisionEnter(const Collision& collision) override;
 
+    /// Whether it has touched down.
+    bool IsLanded() const { return landed_; }
+
     void DumpState(nlohmann::json& out) const override;
 
 private:

@@ -61,6 +61,9 @@ public:
     /// The save record: type, count, world position and Euler angles.
     std::shared_ptr<AirdropData> GetAirdropData() const;
 
+    /// Whether it has touched down.
+    bool IsLanded() const { return landed_; }
+
     void DumpState(nlohmann::json& out) const override;
 
 private:
