@@ -38,7 +38,8 @@ void ExpeditionReporter::Poll() {
         const std::string name = t->gameObject()->name();
         const auto& passengers = t->GetCollectorsList();
         const int count = t->PassengersCount();
-        if (count > seen.passengers && seen.stateIndex == 0.0f && t->stateIndex == 0.0f)
+        // the last one aboard sets the truck off in the same frame
+        if (count > seen.passengers && seen.stateIndex == 0.0f)
             for (size_t i = static_cast<size_t>(seen.passengers); i < passengers.size(); ++i)
                 if (const AbstractResourceCollector* c = passengers[i].get())
                     line_("boarded: " + c->gameObject()->name() + " into " + name + " (" + std::to_string(i + 1) + "/" +
