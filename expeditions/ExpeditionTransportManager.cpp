@@ -6,6 +6,7 @@
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/vocabulary/IResourceProducerExtention.h"
+#include "core/vocabulary/ITutorial.h"
 #include "craft/AbstractStorage.h"
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
@@ -29,11 +30,9 @@ constexpr float kUnloadDelay = 1.0f;
 constexpr float kParkingStartDelay = 0.2f;
 constexpr float kOutlinesDelay = 0.1f;
 
-// The tutorial runner takes its place in start-up but runs no steps yet: no step holds
-// expeditions back and no step waits for a truck to park.
-bool TutorialHoldsExpeditionsBack() { return false; }
-bool TutorialWaitsForParking() { return false; }
-void ReportTutorialParkingGoal() {}
+// the tutorial holds expeditions back until this step, and waits at that one for a truck to park
+constexpr const char* kExpeditionStepTag = "expeditonAvalable";
+constexpr const char* kParkingStepTag = "tutorial_5643";
 
 nlohmann::json Vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 
@@ -124,7 +123,7 @@ std::vector<AbstractTransport*> ExpeditionTransportManager::GetTransportList() {
 }
 
 bool ExpeditionTransportManager::GetButtonState() {
-    if (TutorialHoldsExpeditionsBack()) return false;
+    if (ITutorial* t = TutorialRunner(); t && t->IsBeforeTag(kExpeditionStepTag)) return false;
     ItemImprovement* g = garage.get();
     if (!g || !g->IsEnable() || isInProcess) return false;
     for (const Ref<AbstractTransport>& ref : pickupLists)
@@ -311,8 +310,8 @@ Routine ExpeditionTransportManager::ParkTransport(Ref<AbstractTransport> ref) {
     if (AbstractTransport* parked = ref.get()) parked->TurnOnRevers(false);
     isInProcess = false;
     status = "GO!";
-    if (TutorialWaitsForParking()) {
-        ReportTutorialParkingGoal();
+    if (ITutorial* t = TutorialRunner(); t && t->HaveCurrentStepThisTag(kParkingStepTag)) {
+        t->SignalCurrentStep();
         StartCoroutine(DrawOutlinesLater());
     }
 }
