@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 
+#include "content/PlayExpeditions.h"
 #include "content/PlayTutorialLines.h"
 #include "content/SceneLoader.h"
 #include "core/vocabulary/Enums.h"
@@ -148,8 +149,10 @@ PlayResult Play(Runner& runner, const std::vector<PlayGoal>& goals, std::ostream
         return true;
     };
     PlayTutorialLines tutorialLines(e, [&rep](const std::string& text) { rep.Line(text); });
+    ExpeditionReporter expeditions(e, [&rep](const std::string& line) { rep.Line(line); });
     runner.Run([&](Engine&) {
         tutorialLines.Frame();
+        expeditions.Poll();
         return reached();
     });
     result.goalsReached = reached();

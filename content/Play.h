@@ -1,7 +1,8 @@
 #pragma once
 /// `ashgrove play`: a run of a level with a script of player orders and goals (craft
 /// items to reach given levels). It reports each order, delivery, assembling start and
-/// level reached as it happens, and stops when every goal is reached or time runs out.
+/// level reached as it happens (and the trucks and airdrop crates: ExpeditionReporter),
+/// and stops when every goal is reached or time runs out.
 
 #include <iosfwd>
 #include <string>

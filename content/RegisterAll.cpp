@@ -4,6 +4,7 @@
 #include "craft/RegisterComponents.h"
 #include "economy/RegisterComponents.h"
 #include "navigation/RegisterComponents.h"
+#include "expeditions/RegisterComponents.h"
 #include "platform/animation/Registration.h"
 #include "platform/camera/Registration.h"
 #include "platform/navigation/Registration.h"
@@ -28,6 +29,7 @@ void RegisterSpecialCraftActions(ActionRegistry& r);
 void RegisterUiActions(ActionRegistry& r);
 void RegisterTutorialActions(ActionRegistry& r);
 void RegisterPathBlockActions(ActionRegistry& r);
+void RegisterExpeditionActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -61,6 +63,8 @@ void RegisterAll() {
     RegisterTutorialComponents(reg);
     RegisterTutorialActions(act);
     RegisterPathBlockActions(act);
+    RegisterExpeditionComponents(reg);
+    RegisterExpeditionActions(act);
 }
 
 }  // namespace ash

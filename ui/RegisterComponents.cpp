@@ -1,6 +1,7 @@
 #include "ui/RegisterComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/AirdropPanelUI.h"
 #include "ui/BigLootContainerUI.h"
 #include "ui/TapPanel.h"
 
@@ -9,6 +10,7 @@ namespace ash {
 void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Register<BigLootContainerUI>();
     reg.Register<TapPanel>();
+    reg.Register<AirdropPanelUI>();
 }
 
 }  // namespace ash

@@ -1,6 +1,8 @@
 #include "ui/TapPanel.h"
 
+#include "ads/AdsHandler.h"
 #include "core/Main.h"
+#include "expeditions/AirPlane.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/ISoundMusic.h"
 #include "core/vocabulary/ITutorial.h"
@@ -35,6 +37,9 @@ void TapPanel::OnObjectTapped(GameObject* hit) {
         c->OnPlayerTapObject();
         if (ISoundMusic* s = soundMusic.get()) s->PlaySound(SoundType::clickBtn);
     }
+    if (!h) return;
+    if (h->GetComponent<AirPlane>())
+        if (AdsHandler* ads = adsHandler ? adsHandler.get() : AdsHandler::shared.get()) ads->OnClickAirdropBtn();
 }
 
 }  // namespace ash

@@ -5,7 +5,8 @@
 /// against every layer but 2, 9 and 10, and on a hit object H:
 ///  1. while the tutorial runs, H is reported as the current step's goal;
 ///  2. when H or a parent is a loot container, the container's OnPlayerTapObject runs and
-///     the click sound plays.
+///     the click sound plays;
+///  3. when H carries the supply plane (AirPlane), AdsHandler offers an airdrop.
 
 #include "core/MainRefs.h"
 #include "platform/math/Math.h"

@@ -19,6 +19,10 @@ public:
     void SetElapsed(double seconds) { elapsed_ = seconds; }
     double elapsed() const { return elapsed_; }
 
+    /// Moves the wall clock forward by `seconds` without simulating them, as when the app
+    /// has been away (simulated time and its waits are not touched).
+    void Advance(double seconds) { start_ = start_.AddSeconds(seconds); }
+
     DateTime UtcNow() const {
         DateTime t = start_.AddSeconds(elapsed_);
         t.kind = DateTimeKind::Utc;

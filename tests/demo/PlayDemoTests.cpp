@@ -5,6 +5,7 @@
 // gives the same run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -139,6 +140,7 @@ TEST(PlayDemoTest, EventLinesFollowTheRoadOfEachOrder) {
     std::smatch m;
     for (const auto& l : p.lines) {
         if (std::regex_search(l, m, load)) {
+            if (m[2] == "fuel") continue;  // the script's fuel for the expedition, not a backpack
             EXPECT_LE(std::stod(m[1]), m[2] == "parts" ? 3.0 : 4.0) << l;
         }
     }
@@ -161,8 +163,18 @@ TEST(PlayDemoTest, TheCrewGathersFromTheOutskirtsAndTheBedroomBringsASurvivor) {
     EXPECT_GT(rubble, 0);
     EXPECT_GT(trees, 0);
     EXPECT_GE(scrap, 6.0f);  // the workbench's 4 and the bedroom's 2
-    // the storage upgrade was paid: 15 in, 15 spent; what is left came from storage filling
-    EXPECT_GE(rubble + trees, 10.0f + 8.0f + 8.0f + 15.0f);
+    // the storage upgrade was paid: 15 in, 15 spent; what is left came from storage filling,
+    // also out of the expedition's load (released with the x1.5 bonus) and the airdrop crate
+    static const std::regex home(R"(home: Truck, load ([0-9.]+) buildingMaterial)");
+    static const std::regex crate(R"(landed: airdrop crate with ([0-9.]+) buildingMaterial)");
+    float brought = 0;
+    std::smatch m;
+    for (const auto& l : p.lines) {
+        if (std::regex_search(l, m, home)) brought += std::ceil(std::stof(m[1]) * 1.5f);
+        if (std::regex_search(l, m, crate)) brought += std::stof(m[1]);
+    }
+    EXPECT_GT(brought, 0.0f);
+    EXPECT_GE(rubble + trees + brought, 10.0f + 8.0f + 8.0f + 15.0f);
 
     // the three crew members plus the one the bedroom called in from the survivor template
     Main* main = Main::shared.get();
