@@ -21,7 +21,6 @@
 namespace ash {
 
 namespace {
-nlohmann::json Vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 GameObject* ObjectOfCrate(IAirdropExtension* crate) {
     Transform* t = crate ? crate->GetTransform() : nullptr;
@@ -217,10 +216,10 @@ void AdsHandler::DumpState(nlohmann::json& out) const {
     nlohmann::json plane;
     if (const GameObject* p = airPlane.get()) {
         plane["object"] = p->Path();
-        plane["position"] = Vec(p->transform()->position());
+        plane["position"] = ToJson(p->transform()->position());
     }
     plane["flightRunning"] = IsFlightRunning();
-    plane["defaultPos"] = Vec(airPlaneDefaultPos);
+    plane["defaultPos"] = ToJson(airPlaneDefaultPos);
     out["airPlane"] = std::move(plane);
     nlohmann::json crates = nlohmann::json::array();
     for (const Ref<IAirdropExtension>& r : airdropsList)

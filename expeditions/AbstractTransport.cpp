@@ -31,15 +31,14 @@ AbstractResourceProducer* AbstractTransport::GetLoad() const {
 }
 
 namespace {
-nlohmann::json Vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 void AbstractTransport::DumpState(nlohmann::json& out) const {
     out["id"] = id;
     out["stateIndex"] = stateIndex;
-    out["targetPos"] = Vec(targetPos);
-    out["defaultPos"] = Vec(defaultPos);
-    out["defaultRot"] = Vec(defaultRot);
+    out["targetPos"] = ToJson(targetPos);
+    out["defaultPos"] = ToJson(defaultPos);
+    out["defaultRot"] = ToJson(defaultRot);
     out["seats"] = SeatsCount();
     nlohmann::json passengers = nlohmann::json::array();
     for (const auto& ref : collectorsList)

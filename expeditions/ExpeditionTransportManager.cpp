@@ -34,7 +34,6 @@ constexpr float kOutlinesDelay = 0.1f;
 constexpr const char* kExpeditionStepTag = "expeditonAvalable";
 constexpr const char* kParkingStepTag = "tutorial_5643";
 
-nlohmann::json Vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
@@ -446,7 +445,7 @@ void ExpeditionTransportManager::DumpState(nlohmann::json& out) const {
         if (const AbstractTransport* t = ref.get())
             trucks.push_back({{"object", t->gameObject()->Path()}, {"shown", IsShown(t)}});
     out["pickupLists"] = std::move(trucks);
-    if (pickupParkingPoint) out["pickupParkingPoint"] = Vec(pickupParkingPoint->position());
+    if (pickupParkingPoint) out["pickupParkingPoint"] = ToJson(pickupParkingPoint->position());
 }
 
 }  // namespace ash

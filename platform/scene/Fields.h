@@ -225,6 +225,9 @@ struct FieldIO<Vector3> {
     }
     static nlohmann::json Write(const Vector3& v) { return {v.x, v.y, v.z}; }
 };
+/// A position or direction as the dump writes it: [x, y, z].
+inline nlohmann::json ToJson(const Vector3& v) { return FieldIO<Vector3>::Write(v); }
+
 template <>
 struct FieldIO<Vector2> {
     static constexpr bool kHasRefs = false;

@@ -162,7 +162,14 @@ TEST(PlayDemoTest, TheCrewGathersFromTheOutskirtsAndTheBedroomBringsASurvivor) {
     }
     EXPECT_GT(rubble, 0);
     EXPECT_GT(trees, 0);
-    EXPECT_GE(scrap, 6.0f);  // the workbench's 4 and the bedroom's 2
+    // the workbench's 4 parts and the bedroom's 2 came from the scrap heaps, the airdrop
+    // crate and the truck's load (the crate lands early and fills the parts storage)
+    static const std::regex partsIn(R"((landed: airdrop crate|home: Truck, load).* ([0-9.]+) parts)");
+    float partsBrought = 0;
+    std::smatch pm;
+    for (const auto& l : p.lines)
+        if (std::regex_search(l, pm, partsIn)) partsBrought += std::stof(pm[2]);
+    EXPECT_GE(scrap + partsBrought, 6.0f);
     // the storage upgrade was paid: 15 in, 15 spent; what is left came from storage filling,
     // also out of the expedition's load (released with the x1.5 bonus) and the airdrop crate
     static const std::regex home(R"(home: Truck, load ([0-9.]+) buildingMaterial)");

@@ -5,6 +5,7 @@
 // Mono read-and-rewrite and must come back byte for byte.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +86,8 @@ class MonoInterop : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("ashgrove-mono-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ashgrove-mono-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

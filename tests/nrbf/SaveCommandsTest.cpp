@@ -1,6 +1,7 @@
 // `ashgrove save show` and `ashgrove save write` through the CLI11 app.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -45,7 +46,7 @@ class SaveCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("ashgrove-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ashgrove-cli-" + std::to_string(getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -2,6 +2,7 @@
 // and an unreadable file reported and kept aside.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::path(::testing::TempDir()) /
-                  ("ashgrove-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("ashgrove-save-" + std::to_string(getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
