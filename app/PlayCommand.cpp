@@ -28,7 +28,8 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
         "The script (default data/demo/level1.play.json) holds the orders and the goals:\n"
         "  {\"goals\": [{\"item\": \"axe\", \"level\": 1}], \"actions\": [{\"at\": 1, \"action\": \"craft\", \"type\": \"axe\"}]}\n"
         "One line per event goes to stdout (order placed, portion delivered, assembling started,\n"
-        "level reached), then a summary. --seconds is the time limit.\n"
+        "level reached, skill raised), then a summary. --seconds is the time limit.\n"
+        "With --strict the first failing order ends the play (exit code 3, naming its place).\n"
         "Exit codes: 0 goals reached (or none set), 1 time ran out first, 2 bad usage, 3 bad input.");
     cmd->callback([flags, scene, &exitCode] {
         std::string err;
@@ -49,6 +50,10 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
             Runner runner(flags->options);
             runner.Load();
             PlayResult r = Play(runner, goals, std::cout);
+            if (ReportStrictFailure(runner, "play")) {
+                exitCode = 3;
+                return;
+            }
             if (!runner.WriteDump(&err)) {
                 std::cerr << "ashgrove play: " << err << "\n";
                 exitCode = 3;

@@ -17,8 +17,9 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
         "The dump is one JSON object: \"time\", \"frames\", \"physicsSteps\", \"seed\", \"clock\",\n"
         "\"objects\" (every object by path with what its components show), \"systems\" and \"log\".\n"
         "Scripts are JSON lists of {\"at\": seconds, \"action\": NAME, ...}; `ashgrove actions`\n"
-        "lists the actions. Scene format: docs/scene-format.md.\n"
-        "Exit codes: 0 done, 2 bad usage, 3 bad input (scene, script, data).");
+        "lists the actions. Scene format, settings and nesting limits: docs/scene-format.md.\n"
+        "Exit codes: 0 done, 2 bad usage, 3 bad input (scene, script, data), or with --strict a\n"
+        "script action that failed (the message names its place in the script).");
     cmd->callback([flags, &exitCode] {
         std::string err;
         if (!ResolveRunFlags(*flags, err)) {
@@ -30,6 +31,10 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
             Runner runner(flags->options);
             runner.Load();
             runner.Run();
+            if (ReportStrictFailure(runner, "run")) {
+                exitCode = 3;
+                return;
+            }
             if (!runner.WriteDump(&err)) {
                 std::cerr << "ashgrove run: " << err << "\n";
                 exitCode = 3;

@@ -2,6 +2,7 @@
 /// The options shared by `run` and `play`.
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,20 @@ inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
         ->check(CLI::PositiveNumber);
     cmd.add_flag("--realtime", f.options.realtime, "Pace the run to the wall clock");
     cmd.add_flag("--quiet", f.options.quiet, "No progress line and no debug log on stderr");
+    cmd.add_flag("--strict", f.options.strict,
+                 "The first failing script action ends the run: exit code 3 and the action's place in the script "
+                 "(default: the failure is a debug-log line and the run goes on)");
+}
+
+/// After a run: with --strict and a failed script action, writes the dump (the state at
+/// the failure), prints the action's place and answers true (exit code 3).
+inline bool ReportStrictFailure(const Runner& runner, const char* command) {
+    const ScriptFailure* f = runner.StrictFailure();
+    if (!f) return false;
+    std::string err;
+    if (!runner.WriteDump(&err)) std::cerr << "ashgrove " << command << ": " << err << "\n";
+    std::cerr << "ashgrove " << command << ": " << f->ToString() << "\n";
+    return true;
 }
 
 /// Turns the text options into run options; false with `error` on a bad value.

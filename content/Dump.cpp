@@ -27,6 +27,8 @@ nlohmann::json BuildDump(const Engine& engine, bool withLog) {
         if (o->layer() != 0) entry["layer"] = o->layer();
         const Vector3 p = o->transform()->position();
         entry["position"] = {p.x, p.y, p.z};
+        const Vector3 r = o->transform()->localEulerAngles();
+        entry["rotation"] = {r.x, r.y, r.z};  // local Euler angles, degrees
         nlohmann::json comps = nlohmann::json::object();
         for (const auto& c : o->components()) {
             if (!c->IsAlive()) continue;

@@ -8,6 +8,7 @@
 #include "content/PlayTutorialLines.h"
 #include "content/SceneLoader.h"
 #include "core/vocabulary/Enums.h"
+#include "craft/HumanCraft.h"
 #include "craft/ItemImprovement.h"
 
 namespace ash {
@@ -106,7 +107,19 @@ PlayResult Play(Runner& runner, const std::vector<PlayGoal>& goals, std::ostream
         item->OnAssemblingCompleteSendItem.Subscribe(
             SubscriberKey::Tag(&rep),
             [&rep](ItemImprovement* it) {
-                rep.Line("level reached: " + ItemName(it) + " is now level " + std::to_string(it->level));
+                // a survivor upgrade raises one skill, not the item's own level
+                if (auto* human = dynamic_cast<HumanCraft*>(it)) {
+                    const std::string skill(EnumName(human->currentActionType));
+                    CollectorCraftData probe;
+                    if (SkillField(probe, human->currentActionType))
+                        rep.Line("skill raised: " + ItemName(it) + " " + skill + " is now level " +
+                                 std::to_string(human->currentTypeLevel));
+                    else
+                        rep.Line("upgrade of " + ItemName(it) + ": " + (skill.empty() ? "?" : skill) +
+                                 " raises no skill");
+                } else {
+                    rep.Line("level reached: " + ItemName(it) + " is now level " + std::to_string(it->level));
+                }
                 ++rep.result.levels;
             },
             item);
@@ -161,7 +174,10 @@ PlayResult Play(Runner& runner, const std::vector<PlayGoal>& goals, std::ostream
 
     char buf[200];
     std::snprintf(buf, sizeof buf, "%s after %.1f simulated seconds in %.3f s (%.0fx real time)",
-                  goals.empty() ? "time is up" : (result.goalsReached ? "all goals reached" : "time is up, goals not reached"),
+                  runner.StrictFailure() ? "stopped by a failing script action"
+                  : goals.empty()        ? "time is up"
+                  : result.goalsReached  ? "all goals reached"
+                                         : "time is up, goals not reached",
                   result.simulatedSeconds, result.wallSeconds,
                   result.wallSeconds > 0 ? result.simulatedSeconds / result.wallSeconds : 0.0);
     out << "\n" << buf << "\n";

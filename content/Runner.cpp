@@ -23,7 +23,10 @@ void Runner::Load() {
     s.dataDir = options_.dataDir.empty() ? DefaultDataRoot() : options_.dataDir;
     s.echoLog = !options_.quiet;
     engine_ = std::make_unique<Engine>(s);
-    if (options_.script) script_ = Script::Load(*options_.script);
+    if (options_.script) {
+        script_ = Script::Load(*options_.script);
+        script_->SetStrict(options_.strict);
+    }
     LoadScene(*engine_, options_.scene);
 }
 
@@ -50,6 +53,7 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
     const double dt = 1.0 / options_.fps;
     if (script_) script_->RunDue(e, e.frameTime(), actionListener_);
     while (e.frameTime() + 1e-9 < end) {
+        if (StrictFailure()) break;
         if (stop && stop(e)) break;
         e.Step(std::min(dt, end - e.frameTime()));
         if (script_) script_->RunDue(e, e.frameTime(), actionListener_);
@@ -73,6 +77,11 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
     }
     wallSeconds_ = std::chrono::duration<double>(clock::now() - t0).count();
     if (progressShown) std::fprintf(stderr, "\n");
+}
+
+const ScriptFailure* Runner::StrictFailure() const {
+    if (!options_.strict || !script_ || !script_->firstFailure()) return nullptr;
+    return &*script_->firstFailure();
 }
 
 bool Runner::WriteDump(std::string* error) const {

@@ -28,6 +28,7 @@ struct RunOptions {
     double dumpEvery = 0;  ///< > 0: a dump line every so many simulated seconds
     bool realtime = false;
     bool quiet = false;
+    bool strict = false;  ///< the first failing script action ends the run
 };
 
 class Runner {
@@ -48,6 +49,8 @@ public:
     double wallSeconds() const { return wallSeconds_; }
     /// Called for each script action as it runs (play reports the orders).
     void SetActionListener(std::function<void(const ScriptEntry&)> fn) { actionListener_ = std::move(fn); }
+    /// With `strict`: the script action that failed and ended the run; none otherwise.
+    const ScriptFailure* StrictFailure() const;
     /// Path of the periodic dump lines (FILE.json -> FILE.jsonl).
     std::filesystem::path DumpLinesPath() const;
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/SceneSettings.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -14,30 +15,63 @@ namespace ash {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+namespace {
+
+/// "line L, column C" of the byte at `off`.
+std::string LineColumn(const std::string& text, size_t off) {
+    off = std::min(off, text.size());
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < off; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+/// The offset of the first bracket that opens nesting level kMaxJsonDepth + 1, or npos.
+/// Brackets inside strings do not count; the text need not be valid JSON (the parser
+/// reports that afterwards).
+size_t FindTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 nlohmann::json ReadJsonFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file.string(), "", "cannot open the file");
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
+    if (size_t deep = FindTooDeep(text); deep != std::string::npos)
+        throw ContentError(file.string(), LineColumn(text, deep),
+                           "arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels (the limit)");
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        // turn the byte offset into line:column
-        size_t off = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < off; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
         std::string msg = e.what();
         if (auto p = msg.find("]: "); p != std::string::npos) msg = msg.substr(p + 3);
-        throw ContentError(file.string(), "line " + std::to_string(line) + ", column " + std::to_string(col),
-                           "not valid JSON: " + msg);
+        throw ContentError(file.string(), LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), "not valid JSON: " + msg);
     }
 }
 
@@ -63,7 +97,11 @@ public:
             static const std::set<std::string> known{"scene", "assets", "templates", "objects", "settings", "description"};
             if (!known.count(it.key())) Fail("/" + EscapePointer(it.key()), "unknown key (expected one of scene, assets, templates, objects, settings, description)");
         }
-        if (doc.contains("settings") && !doc["settings"].is_object()) Fail("/settings", "expected an object");
+        if (doc.contains("settings")) {
+            std::string key;
+            const std::string err = CheckSceneSettings(doc["settings"], key);
+            if (!err.empty()) Fail("/settings" + (key.empty() ? "" : "/" + EscapePointer(key)), err);
+        }
         if (doc.contains("assets")) LoadAssets(doc["assets"]);
 
         scene_.BeginBatch();
@@ -73,7 +111,7 @@ public:
                 if (!ts.is_array()) Fail("/templates", "expected an array of object trees");
                 for (size_t i = 0; i < ts.size(); ++i) {
                     const std::string where = "/templates/" + std::to_string(i);
-                    GameObject* root = Build(ts[i], where, nullptr, true);
+                    GameObject* root = Build(ts[i], where, nullptr, true, 1, {});
                     if (templates_.count(root->name())) Fail(where + "/name", "duplicate template name \"" + root->name() + "\"");
                     if (scene_.GetTemplate(root->name())) Fail(where + "/name", "a template \"" + root->name() + "\" exists already");
                     templates_[root->name()] = root;
@@ -81,7 +119,7 @@ public:
             }
             if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("/objects", "expected an array of objects");
             const json& os = doc["objects"];
-            for (size_t i = 0; i < os.size(); ++i) Build(os[i], "/objects/" + std::to_string(i), nullptr, false);
+            for (size_t i = 0; i < os.size(); ++i) Build(os[i], "/objects/" + std::to_string(i), nullptr, false, 1, {});
             // references, now that every object exists
             for (auto& d : deferred_) {
                 try {
@@ -185,8 +223,13 @@ private:
         deferred_.swap(saved);
     }
 
-    GameObject* Build(const json& o, const std::string& where, Transform* parent, bool isTemplate) {
+    /// Builds one object and its children. `depth` is 1 for a root; `parentPath` is the
+    /// parent's scene path (passed down, so that no object walks its parents).
+    GameObject* Build(const json& o, const std::string& where, Transform* parent, bool isTemplate, int depth,
+                      const std::string& parentPath) {
         if (!o.is_object()) Fail(where, "expected an object");
+        if (depth > kMaxObjectDepth)
+            Fail(where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (the limit)");
         for (auto it = o.begin(); it != o.end(); ++it) {
             static const std::set<std::string> known{"name", "id", "tag", "layer", "active", "position", "rotation",
                                                      "quaternion", "scale", "components", "children"};
@@ -237,8 +280,9 @@ private:
             if (ids_.count(id)) Fail(where + "/id", "duplicate object id \"" + id + "\"");
             ids_[id] = go;
         }
+        std::string path;
         if (!isTemplate) {
-            const std::string path = go->Path();
+            path = parent ? parentPath + "/" + name : name;
             if (paths_.count(path)) ambiguous_.insert(path);
             else paths_[path] = go;
         }
@@ -250,7 +294,8 @@ private:
         if (o.contains("children")) {
             const json& ch = o["children"];
             if (!ch.is_array()) Fail(where + "/children", "expected an array of objects");
-            for (size_t i = 0; i < ch.size(); ++i) Build(ch[i], where + "/children/" + std::to_string(i), go->transform(), isTemplate);
+            for (size_t i = 0; i < ch.size(); ++i)
+                Build(ch[i], where + "/children/" + std::to_string(i), go->transform(), isTemplate, depth + 1, path);
         }
         // active last, so children are built under the right state
         if (o.contains("active")) {

@@ -29,7 +29,15 @@ private:
     std::string file_, where_, what_;
 };
 
-/// Reads and parses a JSON file; throws ContentError with line and column on bad JSON.
+/// How deep arrays and objects of any JSON file (scene, asset, script) may nest. Deeper
+/// files are refused before they are parsed, so a hostile file cannot exhaust the stack.
+inline constexpr int kMaxJsonDepth = 256;
+/// How deep scene objects (and template objects) may nest below a root: a root object
+/// is at depth 1, its children at 2 …
+inline constexpr int kMaxObjectDepth = 100;
+
+/// Reads and parses a JSON file; throws ContentError with line and column on bad JSON
+/// and on nesting deeper than kMaxJsonDepth.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 
 /// Loads `file` into the engine's scene. Throws ContentError; on error the scene is as

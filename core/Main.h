@@ -83,6 +83,9 @@ public:
     int ExecutionOrder() const override { return -1000; }
     void Awake() override;
     void Start() override;
+    /// Watches the start-up: when the barrier has not fired after the first frames, logs
+    /// once which managers have not registered (nothing would ever start).
+    void Update() override;
     void OnDestroy() override;
     void OnInitializeFinished() override;
     void DumpState(nlohmann::json& out) const override;
@@ -177,6 +180,11 @@ public:
 
     /// Whether the barrier has fired.
     bool barrierFired() const { return barrierFired_; }
+    /// Frames Main waits for the barrier before it reports the missing managers.
+    static constexpr int kStartupReportFrames = 3;
+    /// The type names of the twelve managers none of whose registrations is of that type,
+    /// in the order of MainRefs' references.
+    std::vector<std::string> UnregisteredManagers() const;
 
 private:
     void FireBarrier();
@@ -184,6 +192,8 @@ private:
     bool inCreationStep_ = false;
     bool barrierPending_ = false;
     bool barrierFired_ = false;
+    int framesWithoutStartup_ = 0;  ///< Update calls seen while the barrier has not fired
+    bool startupReported_ = false;
 };
 
 }  // namespace ash

@@ -79,6 +79,12 @@ bool NumberCulture::FromName(std::string_view name, NumberCulture& out) {
     return false;
 }
 
+std::vector<std::string> NumberCulture::KnownNames() {
+    std::vector<std::string> out;
+    for (const auto& c : kCultures) out.push_back(c.name);
+    return out;
+}
+
 NumberCulture NumberCulture::Device() {
     NumberCulture c = EnUS();
     if (Engine* e = Engine::Current()) {

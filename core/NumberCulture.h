@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ash {
 
@@ -18,6 +19,8 @@ struct NumberCulture {
     /// A known culture by name ("en-US", "en-GB", "de-DE", "fr-FR", "ru-RU", "es-ES",
     /// "it-IT", "pt-BR", "" = invariant); false when unknown.
     static bool FromName(std::string_view name, NumberCulture& out);
+    /// The names FromName knows, in a fixed order ("" is the invariant format).
+    static std::vector<std::string> KnownNames();
     /// The device's culture: the current engine's "deviceCulture" scene setting when it
     /// names a known culture, else "en-US".
     static NumberCulture Device();

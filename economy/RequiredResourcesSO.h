@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/vocabulary/IScriptableObjectData.h"
+#include "economy/TagLookup.h"
 
 namespace ash {
 
@@ -46,11 +47,17 @@ public:
     int GetCollectorsCount() const override { return collectorsCount; }
     const CraftParameters& GetCraftParameters() const override { return craftParams; }
     TagValue GetValueByTag(std::string_view tag, std::string_view returnType) const override;
+    std::optional<float> GetFloatTag(std::string_view tag) const override;
+    /// After loading: the tags are parsed now, once.
+    void OnLoaded() const { tags_.Build(additionalParamsList, NumberCulture::EnUS()); }
     float GetTakeResourceCount() const override { return takeResourceCount; }
     std::vector<NeedOtherResource> GetNeedOtherResourceList() const override { return needOtherResourceList; }
     void SetNeedResourceList(const std::vector<NeedResource>& list) override { itemsList = list; }
     const std::vector<AdditionalParameters>& GetAdditionalParameters() const override { return additionalParamsList; }
     const std::string& GetAssetName() const override { return name; }
+
+private:
+    TagTable tags_;  ///< the additional parameters, parsed once
 };
 
 }  // namespace ash

@@ -25,7 +25,11 @@ const CraftParameters& ResourceProducerSO::GetCraftParameters() const {
 }
 
 TagValue ResourceProducerSO::GetValueByTag(std::string_view tag, std::string_view returnType) const {
-    return LookUpTag(additionalParamsList, tag, returnType, NumberCulture::EnUS(), kAssetKind, name);
+    return tags_.Lookup(additionalParamsList, tag, returnType, NumberCulture::EnUS(), kAssetKind, name);
+}
+
+std::optional<float> ResourceProducerSO::GetFloatTag(std::string_view tag) const {
+    return tags_.Float(additionalParamsList, tag, NumberCulture::EnUS(), kAssetKind, name);
 }
 
 }  // namespace ash

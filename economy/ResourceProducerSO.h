@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/vocabulary/IScriptableObjectData.h"
+#include "economy/TagLookup.h"
 #include "core/vocabulary/ProduceResource.h"
 
 namespace ash {
@@ -39,12 +40,18 @@ public:
     /// Not supported for producers: logged as a programming error; answers defaults.
     const CraftParameters& GetCraftParameters() const override;
     TagValue GetValueByTag(std::string_view tag, std::string_view returnType) const override;
+    std::optional<float> GetFloatTag(std::string_view tag) const override;
+    /// After loading: the tags are parsed now, once.
+    void OnLoaded() const { tags_.Build(additionalParamsList, NumberCulture::EnUS()); }
     float GetTakeResourceCount() const override { return 0.0f; }
     std::vector<NeedOtherResource> GetNeedOtherResourceList() const override { return {}; }
     /// Does nothing.
     void SetNeedResourceList(const std::vector<NeedResource>&) override {}
     const std::vector<AdditionalParameters>& GetAdditionalParameters() const override { return additionalParamsList; }
     const std::string& GetAssetName() const override { return name; }
+
+private:
+    TagTable tags_;  ///< the additional parameters, parsed once
 };
 
 }  // namespace ash

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/vocabulary/IScriptableObjectData.h"
+#include "economy/TagLookup.h"
 
 namespace ash {
 
@@ -48,12 +49,18 @@ public:
     int GetCollectorsCount() const override { return collectorsCount; }
     const CraftParameters& GetCraftParameters() const override { return craftParams; }
     TagValue GetValueByTag(std::string_view tag, std::string_view returnType) const override;
+    /// Its tags are parsed on first use: the device's number format is a scene setting,
+    /// known only once the whole scene file is read.
+    std::optional<float> GetFloatTag(std::string_view tag) const override;
     float GetTakeResourceCount() const override { return takeResourceCount; }
     std::vector<NeedOtherResource> GetNeedOtherResourceList() const override { return needOtherResourceList; }
     /// Not supported for storages: logged as a programming error; nothing changes.
     void SetNeedResourceList(const std::vector<NeedResource>& list) override;
     const std::vector<AdditionalParameters>& GetAdditionalParameters() const override { return additionalParamsList; }
     const std::string& GetAssetName() const override { return name; }
+
+private:
+    TagTable tags_;  ///< the additional parameters, parsed once
 };
 
 }  // namespace ash

@@ -19,6 +19,12 @@ public:
         f.Field("dontSave", &SavingManager::dontSave);
     }
 
+    /// The designer fields and whether the load has finished.
+    void DumpState(nlohmann::json& out) const override {
+        MainRefs::DumpState(out);
+        out["isSavingDataLoadComplete"] = isSavingDataLoadComplete;
+    }
+
     /// Starts loading the saved game.
     virtual void StartLoadData() { isLoadRequested = true; }
 };

@@ -244,7 +244,7 @@ void ClickablesContainersHandler::CreateOpenContainerTask(ILootContainer* c, Arr
     if (!c) return;
     std::shared_ptr<IScriptableObjectData> data = c->GetSOData();
     // the number of survivors is designer text read as a number and cut to a whole one
-    int n = data ? static_cast<int>(data->GetValueByTag("HackCollectorsCount", "float").AsFloat()) : 0;
+    int n = data ? static_cast<int>(data->GetFloatTag("HackCollectorsCount").value_or(0.0f)) : 0;
     if (n == 0) n = 1;
     auto task = std::make_shared<CollectResourceTask>();
     task->collectorActionType = CollectorActionType::move;
@@ -279,7 +279,7 @@ void ClickablesContainersHandler::StartOpenContainer(ILootContainer* c, Abstract
             timer->count += 1;  // one more worker
         } else {
             std::shared_ptr<IScriptableObjectData> data = c->GetSOData();
-            const float openTime = data ? data->GetValueByTag("OpenTime", "float").AsFloat() : 0.0f;
+            const float openTime = data ? data->GetFloatTag("OpenTime").value_or(0.0f) : 0.0f;
             timer->StartTimer(CalculateTime(openTime, c->GetOpenTypeAnim()), 1);
             Transform* at = c->GetOpenPoint();
             if (!at) at = c->GetTransform();
@@ -444,11 +444,9 @@ float ClickablesContainersHandler::CalculateTime(float defaultTime, CollectAnima
     float t = defaultTime;
     if (skill != 0) {
         std::shared_ptr<IScriptableObjectData> data = item->GetSOData();
-        const TagValue n = data ? data->GetValueByTag("levelCount", "float") : TagValue::Missing();
-        if (n.IsFloat() && n.AsFloat() != 0.0f)
-            t = defaultTime - defaultTime / n.AsFloat() * static_cast<float>(skill);
-        else
-            Debug::LogError("CalculateTime: the survivor item has no \"levelCount\"; skills do not shorten the time");
+        // a missing "levelCount" is logged once by the asset; skills then do not shorten the time
+        const std::optional<float> n = data ? data->GetFloatTag("levelCount") : std::nullopt;
+        if (n && *n != 0.0f) t = defaultTime - defaultTime / *n * static_cast<float>(skill);
     }
     return std::max(t, 0.1f);
 }

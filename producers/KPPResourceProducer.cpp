@@ -32,8 +32,7 @@ float KPPResourceProducer::GetMaxResourceCount(ResourceType t) const {
 
 float KPPResourceProducer::RecoveryPeriod() const {
     if (!SOData) return 0.0f;
-    const TagValue decrement = SOData->GetValueByTag("recoveryTimeDecrement", "float");
-    const float d = decrement.IsFloat() ? decrement.AsFloat() : 0.0f;
+    const float d = SOData->GetFloatTag("recoveryTimeDecrement").value_or(0.0f);
     return SOData->recoveryTime * (1.0f - d * static_cast<float>(level));
 }
 

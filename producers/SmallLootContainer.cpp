@@ -27,9 +27,9 @@ float SmallLootContainer::LootingTime(float baseTime) {
     std::shared_ptr<CollectorCraftData> skills = holder ? holder->GetCollectorCraftData() : nullptr;
     std::shared_ptr<IScriptableObjectData> data = item ? item->GetSOData() : nullptr;
     if (skills && data) {
-        const TagValue levelCount = data->GetValueByTag("levelCount", "float");
-        if (levelCount.IsFloat() && levelCount.AsFloat() != 0.0f)
-            t = baseTime - baseTime / levelCount.AsFloat() * static_cast<float>(skills->lootingLevel);
+        const std::optional<float> levelCount = data->GetFloatTag("levelCount");
+        if (levelCount && *levelCount != 0.0f)
+            t = baseTime - baseTime / *levelCount * static_cast<float>(skills->lootingLevel);
     }
     return std::max(t, 0.1f);
 }

@@ -265,6 +265,9 @@ void AbstractResourceCollector::DumpState(nlohmann::json& out) const {
     out["resourceProducer"] = resourceProducer ? WriteObjectRef(resourceProducer.get()) : nlohmann::json();
     out["craftItemPoint"] = craftItemPoint ? WriteObjectRef(craftItemPoint.get()) : nlohmann::json();
     out["tool"] = tool ? WriteObjectRef(tool.get()) : nlohmann::json();
+    out["collectedList"] = FieldIO<std::vector<CollectablesItemCount>>::Write(collectedList);
+    out["backpackProducersList"] = FieldIO<std::vector<Ref<AbstractResourceProducer>>>::Write(backpackProducersList);
+    out["isWorkingOnLastRequaredItem"] = isWorkingOnLastRequaredItem;
 }
 
 }  // namespace ash

@@ -165,15 +165,12 @@ bool HumanCollector::SpeedParameters(float& levelCount, float& maxMovementSpeed)
                         "skills give no bonus");
         return false;
     }
-    const TagValue n = data->GetValueByTag("levelCount", "float");
-    const TagValue s = data->GetValueByTag("maxMovementSpeed", "float");
-    if (!n.IsFloat() || !s.IsFloat()) {
-        Debug::LogError("HumanCollector: the survivor item's data \"" + data->GetAssetName() +
-                        "\" lacks \"levelCount\" or \"maxMovementSpeed\"; skills give no bonus");
-        return false;
-    }
-    levelCount = n.AsFloat();
-    maxMovementSpeed = s.AsFloat();
+    // parsed once by the asset, which also logs a missing tag once: skills then give no bonus
+    const std::optional<float> n = data->GetFloatTag("levelCount");
+    const std::optional<float> s = data->GetFloatTag("maxMovementSpeed");
+    if (!n || !s) return false;
+    levelCount = *n;
+    maxMovementSpeed = *s;
     return true;
 }
 
@@ -855,6 +852,8 @@ void HumanCollector::DumpState(nlohmann::json& out) const {
     out["inMoving"] = inMoving;
     out["idleCounter"] = idleCounter;
     out["collectAnimationType"] = std::string(EnumName(collectAnimationType));
+    out["tempCollectedList"] = FieldIO<std::vector<CollectablesItemCount>>::Write(tempCollectedList);
+    out["idleReportInterval"] = idleReportInterval;
 }
 
 }  // namespace ash

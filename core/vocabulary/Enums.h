@@ -219,6 +219,7 @@ ASH_ENUM_TRAITS(TransportManagerType, "none", "expeditionManager")
 /// The member name of `value`, exactly as spelled in the enumeration; empty for a value
 /// outside the enumeration (a save file may carry any integer).
 template <typename E>
+    requires requires { EnumTraits<E>::count; }
 constexpr std::string_view EnumName(E value) {
     auto i = static_cast<int32_t>(value);
     if (i < 0 || static_cast<std::size_t>(i) >= EnumTraits<E>::count) return {};

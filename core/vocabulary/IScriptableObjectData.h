@@ -3,6 +3,7 @@
 /// ResourceProducerSO), so that the scheduler, the panels and the survivors treat craft
 /// items, storages and producers alike. Operations in slot order.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     ///    wins): parsed as a 32-bit float when `returnType` is "float", the text itself
     ///    when it is "string"; the integer -1000 when there is no such parameter or the
     ///    return type is anything else. A float text that does not parse logs a format
-    ///    error naming the asset and the tag and answers -1000.
+    ///    error naming the asset and the tag (once) and answers -1000. The texts are
+    ///    parsed once per asset, not on every call.
     virtual TagValue GetValueByTag(std::string_view tag, std::string_view returnType) const = 0;
     /// 8. Units one action takes when the asset describes a tool.
     virtual float GetTakeResourceCount() const = 0;
@@ -49,6 +51,11 @@ public:
     virtual void SetNeedResourceList(const std::vector<NeedResource>& list) = 0;
     /// 11. The named extra parameters.
     virtual const std::vector<AdditionalParameters>& GetAdditionalParameters() const = 0;
+
+    /// The "float" tag `tag` as a number, parsed once with the asset's number format; none
+    /// when the asset lacks the tag or its text is not a number (logged once per asset
+    /// and tag, naming both). What game code reads its numeric tags with.
+    virtual std::optional<float> GetFloatTag(std::string_view tag) const = 0;
 
     /// The asset's file name (for messages).
     virtual const std::string& GetAssetName() const = 0;

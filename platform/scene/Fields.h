@@ -68,6 +68,15 @@ struct HasEnumParse {
     static std::false_type test(...);
     static constexpr bool value = decltype(test<T>(0))::value;
 };
+/// Whether `EnumName(E)` is found by argument-dependent lookup (the game's enumerations).
+template <class T>
+struct HasEnumName {
+    template <class U>
+    static auto test(int) -> decltype(EnumName(std::declval<U>()), std::true_type{});
+    template <class>
+    static std::false_type test(...);
+    static constexpr bool value = decltype(test<T>(0))::value;
+};
 }  // namespace detail
 
 struct FieldDesc {
@@ -193,7 +202,15 @@ struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         throw FieldError("", "expected an integer");
     }
-    static nlohmann::json Write(E v) { return static_cast<std::underlying_type_t<E>>(v); }
+    /// The member name where the enumeration has names (a value outside it: its integer),
+    /// else the integer.
+    static nlohmann::json Write(E v) {
+        if constexpr (detail::HasEnumName<E>::value) {
+            const auto name = EnumName(v);
+            if (!name.empty()) return std::string(name);
+        }
+        return static_cast<std::underlying_type_t<E>>(v);
+    }
 };
 
 template <>

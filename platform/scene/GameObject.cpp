@@ -1,5 +1,7 @@
 #include "platform/scene/GameObject.h"
 
+#include <vector>
+
 #include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -23,8 +25,19 @@ GameObject::~GameObject() {
 }
 
 std::string GameObject::Path() const {
-    std::string p = name_;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject()->name() + "/" + p;
+    // gather the names first and join once: prepending would copy the path at every level
+    std::vector<const std::string*> names{&name_};
+    size_t length = name_.size();
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) {
+        names.push_back(&t->gameObject()->name());
+        length += names.back()->size() + 1;
+    }
+    std::string p;
+    p.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) p += '/';
+        p += **it;
+    }
     return p;
 }
 

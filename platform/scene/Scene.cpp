@@ -9,10 +9,13 @@ namespace ash {
 Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
-    // unloading calls OnDisable / OnDestroy like any destroy, roots in order
+    // unloading calls OnDisable / OnDestroy like any destroy, roots in order; the object
+    // and behaviour lists are freed once at the end rather than searched per root
+    unloading_ = true;
     auto roots = roots_;
     for (GameObject* r : roots)
         if (r->IsAlive()) DestroyNow(r);
+    roots_.clear();
     objects_.clear();
     templateObjects_.clear();
 }
@@ -301,7 +304,7 @@ void Scene::DestroyNow(GameObject* go) {
         for (auto& c : g->components_) {
             if (!c->IsAlive()) continue;
             engine_->NotifyDestroyed(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !unloading_) {
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
                 behavioursDirty_ = true;
             }
@@ -313,7 +316,7 @@ void Scene::DestroyNow(GameObject* go) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
         go->transform_.parent_ = nullptr;
-    } else {
+    } else if (!unloading_) {  // unloading: dead roots are skipped by every search, freed at the end
         RemoveRoot(go);
     }
     for (GameObject* g : tree) {
@@ -321,6 +324,7 @@ void Scene::DestroyNow(GameObject* go) {
         g->transform_.Kill();
         g->Kill();
     }
+    if (unloading_) return;  // freed with the whole scene
     // free
     std::vector<const GameObject*> dead(tree.begin(), tree.end());
     std::sort(dead.begin(), dead.end());

@@ -184,6 +184,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = false;
+    bool unloading_ = false;  ///< the scene is being torn down: lists are freed once, at the end
     long long seq_ = 0;
     int batchDepth_ = 0;
     std::vector<Ref<Behaviour>> pendingAwake_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDirTest.h"
 #include "content/Dump.h"
 #include "content/Runner.h"
 #include "content/SceneLoader.h"
@@ -41,19 +42,10 @@ struct Wanderer : Behaviour {
     }
 };
 
-struct SceneFiles : ::testing::Test {
-    fs::path dir;
+struct SceneFiles : test::TempDirTest {
     void SetUp() override {
         ComponentRegistry::Global().Register<Wanderer>();
-        dir = fs::temp_directory_path() /
-              ("ashgrove-scene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return dir / name;
+        TempDirTest::SetUp();
     }
 };
 
@@ -123,6 +115,15 @@ TEST_F(SceneFiles, EachKindOfErrorNamesFilePlaceAndProblemAndLoadsNothing) {
          "/objects/2/components/0/fields/buddy", "more than one object"},
         {"badLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer", "0 to 31"},
         {"badVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position", "[x, y, z]"},
+        {"misspeltSetting", R"({"settings": {"debugMod": true}, "objects": []})", "/settings/debugMod",
+         "unknown setting \"debugMod\" (known: debugMode, deviceCulture)"},
+        {"unknownCulture", R"({"settings": {"deviceCulture": "xx-XX"}, "objects": []})", "/settings/deviceCulture",
+         "\"xx-XX\", which is not a known culture (one of \"en-US\""},
+        {"cultureNotText", R"({"settings": {"deviceCulture": 7}, "objects": []})", "/settings/deviceCulture",
+         "not a known culture"},
+        {"debugModeNotBool", R"({"settings": {"debugMode": "yes"}, "objects": []})", "/settings/debugMode",
+         "expected true or false"},
+        {"settingsNotObject", R"({"settings": [], "objects": []})", "/settings", "expected an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

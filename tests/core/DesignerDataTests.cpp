@@ -90,6 +90,41 @@ TEST_F(TagFixture, FloatTagThatDoesNotParseIsAnErrorNamingAssetAndTag) {
     EXPECT_TRUE(LogHas(engine, "cannot unbox -1000 as a float"));
 }
 
+size_t LogCount(const Engine& e, const std::string& text) {
+    size_t n = 0;
+    for (const auto& l : e.log().lines()) n += l.text.find(text) != std::string::npos;
+    return n;
+}
+
+TEST_F(TagFixture, TypedFloatTagsAreParsedOnceAndEachProblemIsLoggedOnceNamingAssetAndTag) {
+    for (const IScriptableObjectData* a : All()) {
+        SCOPED_TRACE(a->GetAssetName());
+        EXPECT_EQ(a->GetFloatTag("levelCount"), 1.5f);
+        EXPECT_EQ(a->GetFloatTag("twice"), 1.0f);
+        for (int i = 0; i < 5; ++i) {  // asked on every animation change: one line each, not five
+            EXPECT_EQ(a->GetFloatTag("Absent"), std::nullopt);
+            EXPECT_EQ(a->GetFloatTag("bad"), std::nullopt);
+            EXPECT_TRUE(a->GetValueByTag("bad", "float").IsMissing());
+        }
+    }
+    for (const char* asset : {"RequiredResourcesSO \"AxeSO\"", "StorageSO \"FoodStorageSO\"", "ResourceProducerSO \"CarSO\""}) {
+        SCOPED_TRACE(asset);
+        EXPECT_EQ(LogCount(engine, std::string("the ") + asset + " has no \"Absent\" tag"), 1u);
+        EXPECT_EQ(LogCount(engine, std::string("\"bad\" of ") + asset + " holds \"1.5x\""), 1u);
+    }
+    EXPECT_EQ(LogCount(engine, "cannot unbox"), 0u);
+    // a text tag read as a number is a format problem of that tag, not a missing one
+    EXPECT_EQ(craft.GetFloatTag("Name"), std::nullopt);
+    EXPECT_TRUE(LogHas(engine, "\"Name\" of RequiredResourcesSO \"AxeSO\" holds \"Axe\""));
+}
+
+TEST_F(TagFixture, StorageTagsFollowADeviceCultureChange) {
+    engine.scene().settings()["deviceCulture"] = "de-DE";
+    EXPECT_EQ(storage.GetFloatTag("comma"), 1.5f);
+    engine.scene().settings()["deviceCulture"] = "en-US";
+    EXPECT_EQ(storage.GetFloatTag("comma"), 15.0f);
+}
+
 TEST_F(TagFixture, UnsupportedOperationsAreLoggedProgrammingErrors) {
     producer.itemsList.resize(1);
     EXPECT_EQ(producer.GetCraftItem(), ResourceType::none);

@@ -45,6 +45,12 @@ struct BarrierFixture : ::testing::Test {
     void SetUp() override { engine.log().SetEcho(false); }
 };
 
+size_t StartupReports(const Engine& e) {
+    size_t n = 0;
+    for (const auto& l : e.log().lines()) n += l.text.find("the start-up has not happened") != std::string::npos;
+    return n;
+}
+
 TEST_F(BarrierFixture, TwelveManagersFireItOnceWithEveryReferenceSet) {
     Scene& s = engine.scene();
     s.BeginBatch();
@@ -66,8 +72,9 @@ TEST_F(BarrierFixture, TwelveManagersFireItOnceWithEveryReferenceSet) {
 
     // a thirteenth registration does nothing
     main->AddReadySharedObject(a);
-    engine.Step();
+    for (int i = 0; i < 2 * Main::kStartupReportFrames; ++i) engine.Step();
     EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(StartupReports(engine), 0u);
     EXPECT_EQ(main->sharedObjectsReadyList.size(), 13u);
 }
 
@@ -117,17 +124,25 @@ TEST_F(BarrierFixture, WhenMainIsTheTwelfthTheBarrierWaitsForItsLists) {
     EXPECT_EQ(probe->craftItemsSeen, 1u);  // the lists existed when the managers were told
 }
 
-TEST_F(BarrierFixture, FewerThanTwelveNeverFire) {
+TEST_F(BarrierFixture, FewerThanTwelveNeverFireAndMainSaysOnceWhichAreMissing) {
     Scene& s = engine.scene();
     s.BeginBatch();
     AddProbe("Probe");
     Main* main = s.CreateObject("Main")->AddComponent<Main>();
     s.CreateObject("UI")->AddComponent<UI>();
+    s.CreateObject("Logger")->AddComponent<EarlyLogger>();  // a derived manager counts as its kind
     s.EndBatch();
+    for (int i = 1; i < Main::kStartupReportFrames; ++i) engine.Step();
+    EXPECT_EQ(StartupReports(engine), 0u);  // the first frames may still bring managers
     engine.Step();
+    for (int i = 0; i < 20; ++i) engine.Step();
     EXPECT_FALSE(main->barrierFired());
-    EXPECT_EQ(main->sharedObjectsReadyList.size(), 2u);
+    EXPECT_EQ(main->sharedObjectsReadyList.size(), 3u);
     EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(StartupReports(engine), 1u);
+    EXPECT_TRUE(LogHas(engine, "3 of 12 managers registered; not registered: ResourceManager, Tutorial, "
+                               "ExpeditionTransportManager, MaxSDKHandler, AdsHandler, SharedObjects, "
+                               "ClickablesContainersHandler, ExpeditionHandler, SoundMusic."));
 }
 
 TEST_F(BarrierFixture, DebugModeSkipsTheLoadAndFreezesSaving) {
