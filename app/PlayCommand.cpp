@@ -49,7 +49,7 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
             Runner runner(flags->options);
             runner.Load();
             PlayResult r = Play(runner, goals, std::cout);
-            if (!runner.WriteDump(&err)) {
+            if (!runner.WriteDump(&err) || !runner.WriteAudio(&err)) {
                 std::cerr << "ashgrove play: " << err << "\n";
                 exitCode = 3;
                 return;

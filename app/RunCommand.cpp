@@ -30,7 +30,7 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
             Runner runner(flags->options);
             runner.Load();
             runner.Run();
-            if (!runner.WriteDump(&err)) {
+            if (!runner.WriteDump(&err) || !runner.WriteAudio(&err)) {
                 std::cerr << "ashgrove run: " << err << "\n";
                 exitCode = 3;
                 return;

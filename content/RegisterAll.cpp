@@ -5,6 +5,7 @@
 #include "economy/RegisterComponents.h"
 #include "navigation/RegisterComponents.h"
 #include "platform/animation/Registration.h"
+#include "platform/audio/Registration.h"
 #include "platform/camera/Registration.h"
 #include "platform/navigation/Registration.h"
 #include "platform/outline/Registration.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Registration.h"
 #include "producers/RegisterComponents.h"
+#include "sound/RegisterComponents.h"
 #include "survivors/RegisterComponents.h"
 #include "tutorial/RegisterComponents.h"
 #include "ui/RegisterComponents.h"
@@ -40,6 +42,7 @@ void RegisterAll() {
     RegisterNavigationComponents(reg);
     RegisterCameraComponents(reg);
     RegisterAnimationComponents(reg);
+    RegisterAudioComponents(reg);
     RegisterInputActions(act);
     RegisterNavigationActions(act);
     // every subsystem adds its components, assets and script actions here
@@ -61,6 +64,7 @@ void RegisterAll() {
     RegisterTutorialComponents(reg);
     RegisterTutorialActions(act);
     RegisterPathBlockActions(act);
+    RegisterSoundComponents(reg);
 }
 
 }  // namespace ash
