@@ -35,7 +35,7 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
                 exitCode = 3;
                 return;
             }
-            if (!runner.WriteDump(&err)) {
+            if (!runner.WriteDump(&err) || !runner.WriteAudio(&err)) {
                 std::cerr << "ashgrove run: " << err << "\n";
                 exitCode = 3;
                 return;

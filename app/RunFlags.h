@@ -16,6 +16,7 @@ struct RunFlags {
     std::string script;
     std::string dataDir;
     std::string dump;
+    std::string audio;
 };
 
 inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
@@ -34,6 +35,7 @@ inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
     cmd.add_option("--dump-every", f.options.dumpEvery,
                    "Also write a dump line every T simulated seconds to the dump file with .jsonl")
         ->check(CLI::PositiveNumber);
+    cmd.add_option("--audio", f.audio, "Render what the player hears into this WAV file (48 kHz)");
     cmd.add_flag("--realtime", f.options.realtime, "Pace the run to the wall clock");
     cmd.add_flag("--quiet", f.options.quiet, "No progress line and no debug log on stderr");
     cmd.add_flag("--strict", f.options.strict,
@@ -65,6 +67,7 @@ inline bool ResolveRunFlags(RunFlags& f, std::string& error) {
     if (!f.script.empty()) f.options.script = f.script;
     if (!f.dataDir.empty()) f.options.dataDir = f.dataDir;
     if (!f.dump.empty()) f.options.dump = f.dump;
+    if (!f.audio.empty()) f.options.audio = f.audio;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "navigation/RegisterComponents.h"
 #include "expeditions/RegisterComponents.h"
 #include "platform/animation/Registration.h"
+#include "platform/audio/Registration.h"
 #include "platform/camera/Registration.h"
 #include "platform/navigation/Registration.h"
 #include "platform/outline/Registration.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Registration.h"
 #include "producers/RegisterComponents.h"
+#include "sound/RegisterComponents.h"
 #include "survivors/RegisterComponents.h"
 #include "tutorial/RegisterComponents.h"
 #include "ui/RegisterComponents.h"
@@ -42,6 +44,7 @@ void RegisterAll() {
     RegisterNavigationComponents(reg);
     RegisterCameraComponents(reg);
     RegisterAnimationComponents(reg);
+    RegisterAudioComponents(reg);
     RegisterInputActions(act);
     RegisterNavigationActions(act);
     // every subsystem adds its components, assets and script actions here
@@ -65,6 +68,7 @@ void RegisterAll() {
     RegisterPathBlockActions(act);
     RegisterExpeditionComponents(reg);
     RegisterExpeditionActions(act);
+    RegisterSoundComponents(reg);
 }
 
 }  // namespace ash

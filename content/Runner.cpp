@@ -8,6 +8,7 @@
 
 #include "content/Dump.h"
 #include "content/SceneLoader.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace ash {
 
@@ -23,6 +24,7 @@ void Runner::Load() {
     s.dataDir = options_.dataDir.empty() ? DefaultDataRoot() : options_.dataDir;
     s.echoLog = !options_.quiet;
     engine_ = std::make_unique<Engine>(s);
+    if (options_.audio) engine_->GetSystem<AudioMixer>();  // before the scene, so nothing goes unheard
     if (options_.script) {
         script_ = Script::Load(*options_.script);
         script_->SetStrict(options_.strict);
@@ -93,6 +95,21 @@ bool Runner::WriteDump(std::string* error) const {
     }
     out << BuildDump(*engine_).dump(2) << '\n';
     return static_cast<bool>(out);
+}
+
+}  // namespace ash
+
+namespace ash {
+
+bool Runner::WriteAudio(std::string* error) {
+    if (!options_.audio) return true;
+    AudioMixer* m = engine_->FindSystem<AudioMixer>();
+    std::string why;
+    if (!m || !m->WriteWav(*options_.audio, engine_->frameTime(), &why)) {
+        if (error) *error = options_.audio->string() + ": cannot write the sound: " + (m ? why : "no mixer");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ash

@@ -29,6 +29,8 @@ struct RunOptions {
     bool realtime = false;
     bool quiet = false;
     bool strict = false;  ///< the first failing script action ends the run
+    /// Render what the player hears into this 48 kHz WAV (none: nothing is mixed).
+    std::optional<std::filesystem::path> audio;
 };
 
 class Runner {
@@ -42,6 +44,9 @@ public:
     void Run(const std::function<bool(Engine&)>& stop = {});
     /// Writes the final dump if one was asked for; false with `error` on failure.
     bool WriteDump(std::string* error) const;
+    /// Renders the run's sound into the `audio` file if one was asked for; false with
+    /// `error` on failure.
+    bool WriteAudio(std::string* error);
 
     Engine& engine() { return *engine_; }
     const RunOptions& options() const { return options_; }

@@ -170,6 +170,11 @@ public:
         return scene_.FindAsset(kind, name);
     }
 
+    std::filesystem::path ResolveFile(const std::string& path) override {
+        fs::path p(path);
+        return p.is_absolute() ? p : (currentFile_.empty() ? file_ : currentFile_).parent_path() / p;
+    }
+
 private:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw ContentError(file_.string(), where.empty() ? "" : where, what);
@@ -214,12 +219,15 @@ private:
         // assets may reference other assets loaded before them (file order)
         std::vector<Deferred> saved;
         saved.swap(deferred_);
+        currentFile_ = f;  // files an asset names are found next to it
         try {
             assets_[{kind, name}] = k->load(data, *this, name);
             for (auto& d : deferred_) d.fn();
         } catch (const FieldError& e) {
+            currentFile_.clear();
             fail("/data" + e.where(), e.what());
         }
+        currentFile_.clear();
         deferred_.swap(saved);
     }
 
@@ -344,6 +352,7 @@ private:
     Engine& engine_;
     Scene& scene_;
     fs::path file_;
+    fs::path currentFile_;  ///< the asset file being read, if any
     std::vector<GameObject*> created_;
     std::map<std::string, GameObject*> templates_;
     std::map<std::string, GameObject*> ids_;

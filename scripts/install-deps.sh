@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librecast-dev libbullet-dev libtweeny-dev
   libcurl4-openssl-dev
+  libsndfile1-dev sox
   mono-runtime mono-mcs
   clang libclang-rt-dev
 )

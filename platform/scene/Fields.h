@@ -9,6 +9,7 @@
 /// The one table drives scene-file loading, the `set` script action, the state dump and
 /// the re-pointing of references when a template is copied.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     virtual GameObject* FindObject(const std::string& ref) = 0;
     /// A designer data asset of `kind` by name, or nullptr.
     virtual std::shared_ptr<void> FindAsset(const std::string& kind, const std::string& name) = 0;
+    /// Where a designer file named by a field (a sound clip …) lies: relative paths are
+    /// taken from the folder of the file being read; by default they stay as written.
+    virtual std::filesystem::path ResolveFile(const std::string& path) { return path; }
 };
 
 /// Maps an object of a copied template to its copy (or returns it unchanged).
