@@ -1,5 +1,7 @@
 #include "expeditions/ExpeditionHandler.h"
 
+#include <optional>
+
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/vocabulary/IResourceProducerExtention.h"
@@ -35,7 +37,10 @@ float ExpeditionHandler::CalculateTime(float defaultTime) {
                         std::to_string(defaultTime) + " s");
         return defaultTime;
     }
-    const float levelCount = human->SOData->GetValueByTag("levelCount", "float").AsFloat();
+    // a missing tag is reported once by the asset itself
+    const std::optional<float> tagged = human->SOData->GetFloatTag("levelCount");
+    if (!tagged) return defaultTime;
+    const float levelCount = *tagged;
     if (!(levelCount > 0.0f)) {
         // a missing or zero level count would divide by zero
         Debug::LogError("CalculateTime: the survivor item has no positive \"levelCount\"; the expedition time stays " +

@@ -35,6 +35,9 @@ struct DemoRun {
         runner->Load();
         // the saved music switch, as a restored game has it: the theme plays on, muted
         runner->engine().scene().FindObjectOfType<SoundMusic>()->SetMusicOn(music);
+        // the supply plane hums its engine loop from its first frame for as long as it
+        // exists; parked out of the way here, so the crew's work is what is heard
+        if (GameObject* plane = runner->engine().scene().FindByPath("AirPlane")) plane->SetActive(false);
         runner->Run();
         std::string err;
         EXPECT_TRUE(runner->WriteAudio(&err)) << err;
