@@ -10,6 +10,11 @@
 ///   }
 ///   StartCoroutine(Blink(0.5f));
 ///
+/// GCC 12 destroys a temporary awaiter's captures twice when the co_await expression
+/// holds a lambda that captures something with a destructor (a shared_ptr, a string):
+/// capture plain pointers or values without one, or name the awaiter first
+/// (`WaitUntil w{...}; co_await w;`).
+///
 /// A routine stops (its frame is destroyed) when its behaviour is destroyed or its object
 /// deactivated. Waits are resumed in the frame phase after Update (fixed-step waits after
 /// the behaviours' physics steps), in the order the routines were started; a wait never
