@@ -27,6 +27,8 @@ void mmAdFeed::OnEnable() {
 void mmAdFeed::OnDisable() {
     shownPicture.reset();
     shownIcon.reset();
+    // still active and enabled: the view is being destroyed, not hidden
+    if (gameObject()->activeInHierarchy() && enabled()) return;
     if (NBSDKManager* sdk = NBSDKManager::Instance()) {
         sdk->adInfo.reset();
         sdk->closeFeedAd("", nullptr);
