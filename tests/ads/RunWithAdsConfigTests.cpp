@@ -9,6 +9,7 @@
 #include "TestHttpServer.h"
 #include "content/Dump.h"
 #include "content/Runner.h"
+#include "content/SceneLoader.h"
 
 namespace ash::test {
 namespace {
@@ -104,6 +105,39 @@ TEST(RunWithAdsConfig, SameRunSameDump) {
         const std::string d = BuildDump(r.engine()).dump();
         if (i == 0) first = d;
         else EXPECT_EQ(d, first);
+    }
+}
+
+}  // namespace
+}  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+TEST(RunWithAdsConfig, BadAdSettingsInASceneFileAreReportedWithTheirPlace) {
+    struct Case {
+        nlohmann::json settings;
+        std::string what;
+    };
+    const std::vector<Case> cases = {
+        {{{"adsConfigUrl", "file:///etc/passwd"}}, "/settings/adsConfigUrl: \"adsConfigUrl\": only http and https addresses are fetched"},
+        {{{"adsConfigUrl", 7}}, "expected an address text"},
+        {{{"android", {{"network", {{"reward", {{"answer", "maybe"}}}}}}}}, "network/reward: answer: expected fill, noFill, fail or silent"},
+        {{{"android", {{"network", {{"popup", {}}}}}}}, "popup: unknown ad format"},
+        {{{"web", {{"totalTimeout", -1}}}}, "\"web\": totalTimeout: expected a number above 0"},
+        {{{"web", {{"proxy", 1}}}}, "proxy: unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.dump());
+        Engine e;
+        nlohmann::json doc{{"scene", "S"}, {"settings", c.settings}, {"objects", nlohmann::json::array()}};
+        try {
+            LoadScene(e, doc, "bad.scene.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& err) {
+            EXPECT_NE(std::string(err.what()).find(c.what), std::string::npos) << err.what();
+            EXPECT_EQ(err.file(), "bad.scene.json");
+        }
     }
 }
 
