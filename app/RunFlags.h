@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Runner.h"
+#include "platform/web/WebRequests.h"
 
 namespace ash::cli {
 
@@ -37,6 +38,8 @@ inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
         ->check(CLI::PositiveNumber);
     cmd.add_option("--audio", f.audio, "Render what the player hears into this WAV file (48 kHz)");
     cmd.add_flag("--realtime", f.options.realtime, "Pace the run to the wall clock");
+    cmd.add_option("--ads-config", f.options.adsConfigUrl,
+                   "Address (http or https) of the remote ad configuration; overrides the scene setting adsConfigUrl");
     cmd.add_flag("--quiet", f.options.quiet, "No progress line and no debug log on stderr");
     cmd.add_flag("--strict", f.options.strict,
                  "The first failing script action ends the run: exit code 3 and the action's place in the script "
@@ -68,6 +71,12 @@ inline bool ResolveRunFlags(RunFlags& f, std::string& error) {
     if (!f.dataDir.empty()) f.options.dataDir = f.dataDir;
     if (!f.dump.empty()) f.options.dump = f.dump;
     if (!f.audio.empty()) f.options.audio = f.audio;
+    if (!f.options.adsConfigUrl.empty()) {
+        if (std::string bad = WebRequests::CheckUrl(f.options.adsConfigUrl); !bad.empty()) {
+            error = "--ads-config: " + bad + ": " + f.options.adsConfigUrl;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "ads/RegisterComponents.h"
 #include "content/ActionRegistry.h"
 #include "content/SceneLoader.h"
 #include "core/RegisterComponents.h"
@@ -32,6 +33,7 @@ void RegisterUiActions(ActionRegistry& r);
 void RegisterTutorialActions(ActionRegistry& r);
 void RegisterPathBlockActions(ActionRegistry& r);
 void RegisterExpeditionActions(ActionRegistry& r);
+void RegisterAdsActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -69,6 +71,8 @@ void RegisterAll() {
     RegisterExpeditionComponents(reg);
     RegisterExpeditionActions(act);
     RegisterSoundComponents(reg);
+    RegisterAdsComponents(reg);
+    RegisterAdsActions(act);
 }
 
 }  // namespace ash

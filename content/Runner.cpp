@@ -29,7 +29,15 @@ void Runner::Load() {
         script_ = Script::Load(*options_.script);
         script_->SetStrict(options_.strict);
     }
-    LoadScene(*engine_, options_.scene);
+    if (options_.adsConfigUrl.empty()) {
+        LoadScene(*engine_, options_.scene);
+        return;
+    }
+    // the address given on the command line wins over the scene's own
+    nlohmann::json doc = ReadJsonFile(options_.scene);
+    if (doc.is_object() && (!doc.contains("settings") || doc["settings"].is_object()))
+        doc["settings"]["adsConfigUrl"] = options_.adsConfigUrl;
+    LoadScene(*engine_, doc, options_.scene);
 }
 
 std::filesystem::path Runner::DumpLinesPath() const {

@@ -31,6 +31,8 @@ struct RunOptions {
     bool strict = false;  ///< the first failing script action ends the run
     /// Render what the player hears into this 48 kHz WAV (none: nothing is mixed).
     std::optional<std::filesystem::path> audio;
+    /// The ad configuration address; overrides the scene setting "adsConfigUrl" (empty = the scene's).
+    std::string adsConfigUrl;
 };
 
 class Runner {

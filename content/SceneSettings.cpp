@@ -1,6 +1,8 @@
 #include "content/SceneSettings.h"
 
 #include "core/NumberCulture.h"
+#include "platform/android/AndroidSide.h"
+#include "platform/web/WebRequests.h"
 
 namespace ash {
 
@@ -11,6 +13,15 @@ const std::vector<SceneSetting>& KnownSceneSettings() {
         {"deviceCulture", "a culture name",
          "the device's number format, used to read the numbers in the tags of storage assets "
          "(default \"en-US\")"},
+        {"adsConfigUrl", "an http or https address",
+         "where the ad bridge fetches the remote ad configuration (none: no fetch, the defaults; "
+         "--ads-config overrides it); docs/ads.md"},
+        {"android", "an object",
+         "installs the stand-in Android side (recorded calls, a configurable ad network); none: no "
+         "Android side, ad calls are skipped; docs/ads.md"},
+        {"web", "an object",
+         "limits of web requests: connectTimeout, totalTimeout, maxBytes, maxRedirects, maxPictureSide, "
+         "deliveryFrames; docs/ads.md"},
     };
     return kSettings;
 }
@@ -35,6 +46,18 @@ std::string CheckSceneSettings(const nlohmann::json& settings, std::string& key)
             NumberCulture c;
             if (!v.is_string() || !NumberCulture::FromName(v.get<std::string>(), c))
                 return "\"deviceCulture\" is " + v.dump() + ", which is not a known culture (one of " + Cultures() + ")";
+        } else if (it.key() == "adsConfigUrl") {
+            if (!v.is_string()) return "expected an address text for \"adsConfigUrl\"";
+            if (std::string bad = WebRequests::CheckUrl(v.get<std::string>()); !v.get<std::string>().empty() && !bad.empty())
+                return "\"adsConfigUrl\": " + bad;
+        } else if (it.key() == "android") {
+            AndroidSide probe;
+            std::string err;
+            if (!probe.Configure(v, &err)) return "\"android\": " + err;
+        } else if (it.key() == "web") {
+            WebRequests probe;
+            std::string err;
+            if (!probe.Configure(v, &err)) return "\"web\": " + err;
         } else {
             std::string known;
             for (const SceneSetting& s : KnownSceneSettings()) known += (known.empty() ? "" : ", ") + std::string(s.key);

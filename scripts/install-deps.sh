@@ -6,7 +6,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librecast-dev libbullet-dev libtweeny-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libstb-dev
   libsndfile1-dev sox
   mono-runtime mono-mcs
   clang libclang-rt-dev

@@ -68,21 +68,22 @@ inline std::shared_ptr<RequiredResourcesSO> CraftAsset(ResourceType type, float 
     return so;
 }
 
-/// Adds the eleven managers other than Main under one root object, each on its own child.
+/// Adds the eleven managers other than Main under one root object, each on its own child
+/// (the tutorial runner of class `TutorialT`).
+template <class TutorialT = Tutorial>
 inline void AddManagers(Scene& scene) {
     GameObject* root = scene.CreateObject("Managers");
-    auto child = [&](const char* name) { return scene.CreateObject(name, root->transform()); };
-    child("ResourceManager")->AddComponent<ResourceManager>();
-    child("UI")->AddComponent<UI>();
-    child("Tutorial")->AddComponent<Tutorial>();
-    child("ExpeditionTransportManager")->AddComponent<ExpeditionTransportManager>();
-    child("MaxSDKHandler")->AddComponent<MaxSDKHandler>();
-    child("AdsHandler")->AddComponent<AdsHandler>();
-    child("Logger")->AddComponent<Logger>();
-    child("SharedObjects")->AddComponent<SharedObjects>();
-    child("ClickablesContainersHandler")->AddComponent<ClickablesContainersHandler>();
-    child("ExpeditionHandler")->AddComponent<ExpeditionHandler>();
-    child("SoundMusic")->AddComponent<SoundMusic>();
+    scene.CreateObject("ResourceManager", root->transform())->AddComponent<ResourceManager>();
+    scene.CreateObject("UI", root->transform())->AddComponent<UI>();
+    scene.CreateObject("Tutorial", root->transform())->AddComponent<TutorialT>();
+    scene.CreateObject("ExpeditionTransportManager", root->transform())->AddComponent<ExpeditionTransportManager>();
+    scene.CreateObject("MaxSDKHandler", root->transform())->AddComponent<MaxSDKHandler>();
+    scene.CreateObject("AdsHandler", root->transform())->AddComponent<AdsHandler>();
+    scene.CreateObject("Logger", root->transform())->AddComponent<Logger>();
+    scene.CreateObject("SharedObjects", root->transform())->AddComponent<SharedObjects>();
+    scene.CreateObject("ClickablesContainersHandler", root->transform())->AddComponent<ClickablesContainersHandler>();
+    scene.CreateObject("ExpeditionHandler", root->transform())->AddComponent<ExpeditionHandler>();
+    scene.CreateObject("SoundMusic", root->transform())->AddComponent<SoundMusic>();
 }
 
 inline bool LogHas(const Engine& e, const std::string& text) {
