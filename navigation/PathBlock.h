@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "core/MainRefs.h"
-#include "core/Timer.h"
 #include "core/vocabulary/EnumParse.h"
 #include "core/vocabulary/IIDExtention.h"
-#include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/IResourceProducerExtention.h"
 #include "economy/RequiredResourcesSO.h"
+#include "producers/LootContainerBase.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
@@ -28,28 +27,21 @@ class AbstractResourceCollector;
 class CollectResourceTask;
 class HumanCollector;
 
-class PathBlock : public MainRefs, public ILootContainer, public IRemovablePathBlock, public IIDExtention {
+class PathBlock : public LootContainerBase<MainRefs>, public IRemovablePathBlock, public IIDExtention {
 public:
     PathBlock() = default;
     /// A copy keeps the designer fields; it is closed and not opening.
     PathBlock(const PathBlock& o);
 
-    // ---- fields, in declaration order ----
+    // ---- fields, in declaration order (the opening's own come with OpeningState:
+    // openTypeAnim, openPoint, human, isHacked, isInHackProcess, unlockTimer, hackIcon,
+    // soundTypes, whose entry 0 loops while opening and entry 1 plays when opened) ----
     bool isEnable = false;  ///< container enabled flag (saved)
     bool isNeedTap = true;  ///< reacts to the player's tap. Designer-set.
-    CollectAnimationType openTypeAnim = CollectAnimationType::CrowbarWorking;
     /// Required resources (itemsList) and "OpenTime", "HackCollectorsCount". Designer-set.
     std::shared_ptr<RequiredResourcesSO> SOData;
-    Ref<Transform> openPoint;  ///< where survivors stand to open it
     std::string id;            ///< persistent identity
-    Ref<HumanCollector> human; ///< the survivor whose arrival started the opening
-    bool isHacked = false;     ///< open (saved)
-    bool isInHackProcess = false;
-    Timer unlockTimer{TimerMode::counterFixedUpdate, false};
     CraftFillerUI* craftFillerUI = nullptr;  ///< progress bar over the block, if one is given
-    Ref<GameObject> hackIcon;  ///< marker handed back by the handler; removed when work starts
-    /// 0: loop while opening, 1: sound when opened.
-    std::vector<SoundType> soundTypes;
 
     template <class F>
     static void Describe(F& f) {
@@ -63,18 +55,9 @@ public:
         f.Field("soundTypes", &PathBlock::soundTypes);
     }
 
-    // ---- engine calls ----
-    /// First frame: references, the outline, the timer's end opens the block.
-    void Start() override;
-    /// Advances the opening timer; its elapsed fraction is the progress.
-    void FixedUpdate() override;
-
     // ---- ILootContainer ----
     /// The open order: survivors are sent, the required resources reserved, the outlines redrawn.
     void CreateOpenContainerTask() override;
-    /// The requirement tap of the handler.
-    void OnPlayerTapObject() override;
-    bool IsHacked() override { return isHacked; }
     /// Sets isHacked; true shows the open look at once (no animation, no refresh: the
     /// start-up rebuild or the caller covers the walkable area). The outline is redrawn.
     void SetHackedState(bool hacked) override;
@@ -82,18 +65,9 @@ public:
     void SetEnableState(bool enable, ILootContainer* childContainer) override { isEnable = enable; }
     /// A block yields no loot.
     std::vector<ProduceResource> GetLootItems() override { return {}; }
-    Transform* GetTransform() override { return transform(); }
-    bool IsVisible() override { return gameObject()->activeSelf(); }
-    /// false deactivates the block; true does nothing (a hidden block stays hidden).
-    void SetVisible(bool visible) override;
     std::shared_ptr<IScriptableObjectData> GetSOData() override { return SOData; }
-    CollectAnimationType GetOpenTypeAnim() override { return openTypeAnim; }
-    Timer* GetUnlockTimer() override { return &unlockTimer; }
-    Transform* GetOpenPoint() override { return openPoint.get(); }
     void SetCraftFillerUI(CraftFillerUI* filler) override { craftFillerUI = filler; }
     bool IsNeedTap() override { return isNeedTap; }
-    bool IsInHackProcess() override { return isInHackProcess; }
-    std::vector<SoundType> GetSoundTypes() override { return soundTypes; }
 
     // ---- IIDExtention ----
     void SetID(const std::string& value) override { id = value; }
@@ -101,10 +75,9 @@ public:
     GameObject* GetGameObject() override { return gameObject(); }
     Object* GetObject() override { return this; }
 
-    /// A survivor reached the open point: the opening starts (or gets one more worker).
-    void OnSurvivorArrived(AbstractResourceCollector* collector);
-    /// The elapsed fraction of the opening timer (0 before it starts).
-    float OpenProgress() const { return openProgress_; }
+    /// A survivor reached the open point: the opening starts (or gets one more worker);
+    /// nothing once the block is open.
+    void OnSurvivorArrived(AbstractResourceCollector* collector) override;
 
     /// Kind, opened, in process, timer, the open look.
     void DumpState(nlohmann::json& out) const override;
@@ -116,17 +89,12 @@ protected:
     virtual void OnOpenedProcedure() {}
     /// The block's own part of the dump.
     virtual void DumpLook(nlohmann::json& out) const = 0;
-    void Redraw();
+    /// The timer reached zero: the survivors are released, the look shown, the resources paid.
+    void OnOpened() override;
 
 private:
-    /// The timer reached zero: the survivors are released, the look shown, the resources paid.
-    void OnOpened();
     /// Reserves (true) or releases (false) every required amount in the storage keeping it.
     void Reserve(bool reserve);
-
-    std::shared_ptr<CollectResourceTask> openTask_;
-    Ref<AbstractResourceCollector> starter_;
-    float openProgress_ = 0.0f;
 };
 
 }  // namespace ash

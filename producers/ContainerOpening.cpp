@@ -24,36 +24,37 @@ ResourceManager* Scheduler(const MainRefs& self) {
     return self.resourceManager ? self.resourceManager.get() : ResourceManager::shared.get();
 }
 
-void Request(const MainRefs& self, ILootContainer* container, bool& isInHackProcess, Ref<GameObject>& hackIcon,
-             ArrivalAction onArrived) {
+void Request(const MainRefs& self, ILootContainer* container, OpeningState& state, ArrivalAction onArrived) {
     ClickablesContainersHandler* h = Handler(self);
     if (!h) {
         Debug::LogError(NameOf(container) + ": no ClickablesContainersHandler in the scene; the opening is not ordered");
         return;
     }
-    isInHackProcess = true;
+    state.isInHackProcess = true;
     h->CreateOpenContainerTask(container, std::move(onArrived));
-    hackIcon = h->CreateHackIcon(container);
+    state.hackIcon = h->CreateHackIcon(container);
 }
 
-void StartWork(const MainRefs& self, ILootContainer* container, AbstractResourceCollector* collector,
-               Ref<HumanCollector>& human, Ref<AbstractResourceCollector>& starter, Ref<GameObject>& hackIcon,
-               std::shared_ptr<CollectResourceTask>& task) {
-    human = Ref<HumanCollector>(dynamic_cast<HumanCollector*>(collector));
-    starter = Ref<AbstractResourceCollector>(collector);
-    if (!task && collector && collector->managerParams) task = collector->managerParams->collectResourceTask;
+void StartWork(const MainRefs& self, ILootContainer* container, OpeningState& state, AbstractResourceCollector* collector) {
+    state.human = Ref<HumanCollector>(dynamic_cast<HumanCollector*>(collector));
+    state.starter = Ref<AbstractResourceCollector>(collector);
+    if (!state.openTask && collector && collector->managerParams)
+        state.openTask = collector->managerParams->collectResourceTask;
     if (ClickablesContainersHandler* h = Handler(self))
         h->StartOpenContainer(container, collector);
     else
         Debug::LogError(NameOf(container) + ": no ClickablesContainersHandler in the scene; the opening cannot start");
-    if (GameObject* icon = hackIcon.get()) icon->scene()->Destroy(icon);
-    hackIcon.reset();
+    if (GameObject* icon = state.hackIcon.get()) icon->scene()->Destroy(icon);
+    state.hackIcon.reset();
 }
 
-float AdvanceTimer(Timer& unlockTimer) {
-    unlockTimer.TimerUpdate();
-    if (unlockTimer.duration <= 0.0f) return unlockTimer.isTimerDone ? 1.0f : 0.0f;
-    return (unlockTimer.duration - unlockTimer.GetRemainSeconds()) / unlockTimer.duration;
+void AdvanceTimer(OpeningState& state) {
+    Timer& t = state.unlockTimer;
+    t.TimerUpdate();
+    if (t.duration <= 0.0f)
+        state.openProgress = t.isTimerDone ? 1.0f : 0.0f;
+    else
+        state.openProgress = (t.duration - t.GetRemainSeconds()) / t.duration;
 }
 
 void StopStarter(AbstractResourceCollector* starter, bool setMove) {
@@ -66,6 +67,14 @@ void StopStarter(AbstractResourceCollector* starter, bool setMove) {
 void RemoveTask(const MainRefs& self, const std::shared_ptr<CollectResourceTask>& task) {
     if (!task) return;
     if (ResourceManager* rm = Scheduler(self)) rm->RemoveUncomplectedTask(task);
+}
+
+std::vector<Ref<AbstractResourceCollector>> TaskSurvivors(const OpeningState& state) {
+    std::vector<Ref<AbstractResourceCollector>> out;
+    if (!state.openTask) return out;
+    for (const Ref<AbstractResourceCollector>& w : state.openTask->collectorsList)
+        if (w) out.push_back(w);
+    return out;
 }
 
 void Release(const MainRefs& self, AbstractResourceCollector* collector) {
@@ -84,6 +93,18 @@ void Redraw(const MainRefs& self, ILootContainer* container, bool isHacked, bool
     if (!self.clickablesContainersHandler) return;
     ClickablesContainersHandler* h = self.clickablesContainersHandler.get();
     h->DrawOutLine(ClickablesContainersHandler::FindOutline(container), isHacked, isEnable, SOData, producer);
+}
+
+void DumpOpening(const OpeningState& state, nlohmann::json& out) {
+    const Timer& t = state.unlockTimer;
+    out["isHacked"] = state.isHacked;
+    out["isInHackProcess"] = state.isInHackProcess;
+    out["timer"] = {{"active", t.isTimerActive},
+                    {"done", t.isTimerDone},
+                    {"duration", t.duration},
+                    {"remainSeconds", t.GetRemainSeconds()},
+                    {"workers", t.count},
+                    {"progress", state.openProgress}};
 }
 
 ILootContainer* ContainerAbove(GameObject* go) {

@@ -3,12 +3,11 @@
 /// hides itself two frames later (and tells the container it lies in, if any, that it is
 /// off).
 
-#include "core/vocabulary/IResourceProducerExtention.h"
-#include "producers/SpawnLootContainer.h"
+#include "producers/SpillLootContainer.h"
 
 namespace ash {
 
-class HeapLootContainer : public SpawnLootContainer, public IRemovablePathBlock {
+class HeapLootContainer : public SpillLootContainer {
     ASH_COMPONENT(HeapLootContainer)
 public:
     template <class F>
@@ -16,24 +15,10 @@ public:
         SpawnLootContainer::Describe(f);
     }
 
-    /// First frame: as every spawning container; the open point defaults to its own node.
-    void Start() override;
-
-    /// Gives at once, as much as asked (never beyond what is left), spawned as loot.
-    void GetResource(ResourceType requiredResourceType, float needCount, ResourceCallback callback,
-                     AbstractResourceCollector* collector) override;
     /// Off, redrawn, the container above it (if any) switched off, hidden two frames later.
     void ResourceIsEmpty() override;
 
-    /// isHacked and the outline.
-    void SetHackedState(bool hacked) override;
-    /// Nothing: a heap's availability follows its opening.
-    void SetEnableState(bool enable, ILootContainer* childContainer) override {}
-
     PathBlockType GetPathBlockType() override { return PathBlockType::removeablePathBlock; }
-
-protected:
-    void OnOpened() override;
 
 private:
     Routine HideAfter(float seconds);

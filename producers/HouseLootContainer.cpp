@@ -10,46 +10,13 @@
 namespace ash {
 
 HouseLootContainer::HouseLootContainer(const HouseLootContainer& o)
-    : MainRefs(o),
-      ILootContainer(o),
+    : LootContainerBase(o),
       IIDExtention(o),
       isEnable(o.isEnable),
-      openTypeAnim(o.openTypeAnim),
       SOData(o.SOData),
       roof(o.roof),
       door(o.door),
-      openPoint(o.openPoint),
-      id(o.id),
-      isHacked(o.isHacked),
-      soundTypes(o.soundTypes) {}
-
-void HouseLootContainer::Start() {
-    MainRefs::Start();
-    Redraw();
-    Ref<HouseLootContainer> self(this);
-    unlockTimer.OnTimerReached = [self] {
-        if (HouseLootContainer* h = self.get()) h->OnOpened();
-    };
-}
-
-void HouseLootContainer::FixedUpdate() { openProgress_ = opening::AdvanceTimer(unlockTimer); }
-
-void HouseLootContainer::Redraw() { opening::Redraw(*this, this, isHacked, isEnable, SOData.get(), nullptr); }
-
-void HouseLootContainer::CreateOpenContainerTask() {
-    Ref<HouseLootContainer> self(this);
-    opening::Request(*this, this, isInHackProcess, hackIcon, [self](AbstractResourceCollector* collector) {
-        if (HouseLootContainer* h = self.get()) h->OnSurvivorArrived(collector);
-    });
-}
-
-void HouseLootContainer::OnPlayerTapObject() {
-    if (ClickablesContainersHandler* h = opening::Handler(*this)) h->OnPlayerTapObjectRequaredSO(this);
-}
-
-void HouseLootContainer::OnSurvivorArrived(AbstractResourceCollector* collector) {
-    opening::StartWork(*this, this, collector, human, starter_, hackIcon, openTask_);
-}
+      id(o.id) {}
 
 void HouseLootContainer::TakeRoofAndDoorOff() {
     if (GameObject* r = roof.get()) r->SetActive(false);
@@ -66,8 +33,8 @@ void HouseLootContainer::OnOpened() {
     isEnable = false;
     isInHackProcess = false;
     TakeRoofAndDoorOff();
-    AbstractResourceCollector* starter = starter_.get();
-    opening::StopStarter(starter, false);
+    AbstractResourceCollector* starting = starter.get();
+    opening::StopStarter(starting, false);
     isHacked = true;
 
     lootContainersList.clear();
@@ -85,22 +52,15 @@ void HouseLootContainer::OnOpened() {
     Redraw();
     if (auto* nav = gameObject()->GetComponentInChildren<GeometryHelperForNavMeshUpdater>(true)) nav->UpdateGeometry(true);
     // the house reports only its starting survivor; its order stays with the scheduler
-    if (starter)
-        if (ResourceManager* rm = opening::Scheduler(*this)) rm->TaskCompleted(starter, nullptr);
-    if (ClickablesContainersHandler* h = opening::Handler(*this)) h->OnContainerOpened(this);
-    opening::StopOpeningSound(this, starter);
-    openTask_.reset();
+    if (starting)
+        if (ResourceManager* rm = opening::Scheduler(*this)) rm->TaskCompleted(starting, nullptr);
+    ReportOpened();
+    opening::StopOpeningSound(this, starting);
 }
 
 std::vector<ProduceResource> HouseLootContainer::GetLootItems() {
     Debug::LogError("NotImplementedException: HouseLootContainer.GetLootItems is not supported (" + gameObject()->name() + ")");
     return {};
-}
-
-bool HouseLootContainer::IsVisible() { return gameObject()->activeSelf(); }
-
-void HouseLootContainer::SetVisible(bool visible) {
-    if (!visible) gameObject()->SetActive(false);
 }
 
 Transform* HouseLootContainer::GetOpenPoint() {
@@ -109,19 +69,8 @@ Transform* HouseLootContainer::GetOpenPoint() {
 }
 
 void HouseLootContainer::DumpState(nlohmann::json& out) const {
-    MainRefs::DumpState(out);
+    LootContainerBase::DumpState(out);
     out["id"] = id;
-    out["kind"] = TypeName();
-    out["isHacked"] = isHacked;
-    out["isInHackProcess"] = isInHackProcess;
-    out["isContainerEnable"] = isEnable;
-    out["isVisible"] = gameObject()->activeSelf();
-    out["timer"] = {{"active", unlockTimer.isTimerActive},
-                    {"done", unlockTimer.isTimerDone},
-                    {"duration", unlockTimer.duration},
-                    {"remainSeconds", unlockTimer.GetRemainSeconds()},
-                    {"workers", unlockTimer.count},
-                    {"progress", openProgress_}};
     nlohmann::json inside = nlohmann::json::array();
     for (const Ref<ILootContainer>& ref : lootContainersList)
         if (ILootContainer* c = ref.get()) inside.push_back(c->GetTransform()->gameObject()->Path());

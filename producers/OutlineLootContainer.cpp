@@ -11,110 +11,21 @@
 
 namespace ash {
 
-OutlineLootContainer::OutlineLootContainer(const OutlineLootContainer& o)
-    : AbstractResourceProducer(o),
-      ILootContainer(o),
-      isNeedTap(o.isNeedTap),
-      openTypeAnim(o.openTypeAnim),
-      needCollectorsCount(o.needCollectorsCount),
-      openPoint(o.openPoint),
-      isHacked(o.isHacked),
-      soundTypes(o.soundTypes) {}
-
-void OutlineLootContainer::Start() {
-    AbstractResourceProducer::Start();
-    Redraw();
-    Ref<OutlineLootContainer> self(this);
-    unlockTimer.OnTimerReached = [self] {
-        if (OutlineLootContainer* c = self.get()) c->OnOpened();
-    };
-}
-
-void OutlineLootContainer::FixedUpdate() {
-    AbstractResourceProducer::FixedUpdate();
-    openProgress_ = opening::AdvanceTimer(unlockTimer);
-}
-
-void OutlineLootContainer::Redraw() {
-    opening::Redraw(*this, this, isHacked, isEnable, SOData.get(), RedrawPassesProducer() ? this : nullptr);
-}
-
 std::optional<ProduceResource> OutlineLootContainer::SkillShortenedItem(ResourceType t) {
     if (ClickablesContainersHandler* h = opening::Handler(*this)) return h->GetCurrentItemChangeProduceTime(this, t);
     return AbstractResourceProducer::GetCurrentItem(t);
 }
 
-void OutlineLootContainer::CreateOpenContainerTask() {
-    Ref<OutlineLootContainer> self(this);
-    opening::Request(*this, this, isInHackProcess, hackIcon, [self](AbstractResourceCollector* collector) {
-        if (OutlineLootContainer* c = self.get()) c->OnSurvivorArrived(collector);
-    });
-}
-
-void OutlineLootContainer::OnPlayerTapObject() {
-    if (ClickablesContainersHandler* h = opening::Handler(*this)) h->OnPlayerTapObjectProducerSO(this);
-}
-
-void OutlineLootContainer::OnSurvivorArrived(AbstractResourceCollector* collector) {
-    opening::StartWork(*this, this, collector, human, starter_, hackIcon, openTask_);
-}
-
 void OutlineLootContainer::OnOpened() {
-    SetEnable(true);
-    isInHackProcess = false;
-    opening::StopStarter(starter_.get(), true);
-    isHacked = true;
-    Redraw();
-    opening::RemoveTask(*this, openTask_);
-    if (openTask_) {
-        const std::vector<Ref<AbstractResourceCollector>> workers = openTask_->collectorsList;
-        for (const Ref<AbstractResourceCollector>& w : workers) {
-            if (AbstractResourceCollector* c = w.get()) {
-                opening::Release(*this, c);
-                opening::StopOpeningSound(this, c);
-            }
-        }
-    }
+    OpenAsProducer();
     ClickablesContainersHandler* h = opening::Handler(*this);
     if (h && CreatesResourcePanelWhenOpened()) h->CreateResourcePanel(gameObject());
-    if (h) h->OnContainerOpened(this);
-    openTask_.reset();
-}
-
-void OutlineLootContainer::SetHackedState(bool hacked) {
-    isHacked = hacked;
-    Redraw();
+    ReportOpened();
 }
 
 void OutlineLootContainer::SetEnableState(bool enable, ILootContainer* childContainer) {
     isEnable = enable;
     SetEnable(enable);
-}
-
-std::vector<ProduceResource> OutlineLootContainer::GetLootItems() {
-    return SOData ? SOData->itemsList : std::vector<ProduceResource>{};
-}
-
-bool OutlineLootContainer::IsVisible() { return gameObject()->activeSelf(); }
-
-void OutlineLootContainer::SetVisible(bool visible) {
-    if (!visible) gameObject()->SetActive(false);
-}
-
-void OutlineLootContainer::DumpState(nlohmann::json& out) const {
-    AbstractResourceProducer::DumpState(out);
-    out["kind"] = TypeName();
-    out["isHacked"] = isHacked;
-    out["isInHackProcess"] = isInHackProcess;
-    out["isContainerEnable"] = isEnable;
-    out["isVisible"] = gameObject()->activeSelf();
-    out["timer"] = {{"active", unlockTimer.isTimerActive},
-                    {"done", unlockTimer.isTimerDone},
-                    {"duration", unlockTimer.duration},
-                    {"remainSeconds", unlockTimer.GetRemainSeconds()},
-                    {"workers", unlockTimer.count},
-                    {"progress", openProgress_}};
-    out["human"] = human ? WriteObjectRef(human->gameObject()) : nlohmann::json();
 }
 
 // ---- the four kinds ----

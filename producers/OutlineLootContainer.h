@@ -7,34 +7,24 @@
 #include <memory>
 #include <vector>
 
-#include "core/Timer.h"
-#include "core/vocabulary/ILootContainer.h"
 #include "platform/scene/GameObject.h"
 #include "producers/AbstractResourceProducer.h"
-#include "producers/ContainerOpening.h"
+#include "producers/ProducerLootContainer.h"
 
 namespace ash {
 
 class CollectResourceTask;
 class HumanCollector;
 
-class OutlineLootContainer : public AbstractResourceProducer, public ILootContainer {
+class OutlineLootContainer : public ProducerLootContainer {
 public:
     OutlineLootContainer() = default;
-    /// A copy keeps the designer fields; it is closed and not opening.
-    OutlineLootContainer(const OutlineLootContainer& o);
+    /// A copy keeps the designer fields; it is not opening.
+    OutlineLootContainer(const OutlineLootContainer& o)
+        : ProducerLootContainer(o), needCollectorsCount(o.needCollectorsCount) {}
 
-    // ---- fields, in declaration order ----
-    bool isNeedTap = true;
-    CollectAnimationType openTypeAnim = CollectAnimationType::CrowbarWorking;
+    // ---- fields, in declaration order (with those of the opening and isNeedTap) ----
     int needCollectorsCount = 0;  ///< not read by any behaviour
-    Ref<Transform> openPoint;
-    Ref<HumanCollector> human;
-    bool isHacked = false;
-    bool isInHackProcess = false;
-    Timer unlockTimer{TimerMode::counterFixedUpdate, false};
-    Ref<GameObject> hackIcon;
-    std::vector<SoundType> soundTypes;
 
     template <class F>
     static void Describe(F& f) {
@@ -47,55 +37,18 @@ public:
         f.Field("soundTypes", &OutlineLootContainer::soundTypes);
     }
 
-    /// First frame: the producer set-up, the outline, the opened action on the timer.
-    void Start() override;
-    /// Advances the opening timer and its progress.
-    void FixedUpdate() override;
-
-    // ---- ILootContainer ----
-    void CreateOpenContainerTask() override;
-    /// The producer tap of the handler.
-    void OnPlayerTapObject() override;
-    bool IsHacked() override { return isHacked; }
-    /// isHacked and the outline.
-    void SetHackedState(bool hacked) override;
-    bool IsContainerEnable() override { return isEnable; }
     /// isEnable, and SetEnable (offered to the scheduler once loaded when true).
     void SetEnableState(bool enable, ILootContainer* childContainer) override;
-    std::vector<ProduceResource> GetLootItems() override;
-    Transform* GetTransform() override { return transform(); }
-    bool IsVisible() override;
-    /// Hides the container for false; true never shows a hidden one.
-    void SetVisible(bool visible) override;
-    std::shared_ptr<IScriptableObjectData> GetSOData() override { return SOData; }
-    CollectAnimationType GetOpenTypeAnim() override { return openTypeAnim; }
-    Timer* GetUnlockTimer() override { return &unlockTimer; }
-    Transform* GetOpenPoint() override { return openPoint.get(); }
-    void SetCraftFillerUI(CraftFillerUI* panel) override {}
-    bool IsNeedTap() override { return isNeedTap; }
-    bool IsInHackProcess() override { return isInHackProcess; }
-    std::vector<SoundType> GetSoundTypes() override { return soundTypes; }
-
-    /// A survivor reached the open point and starts working.
-    void OnSurvivorArrived(AbstractResourceCollector* collector);
-
-    void DumpState(nlohmann::json& out) const override;
 
 protected:
-    /// The outline redraw (the container passes itself as producer unless told otherwise).
-    void Redraw();
-    virtual bool RedrawPassesProducer() const { return true; }
+    /// The container passes itself to its outline redraw unless told otherwise.
+    bool RedrawPassesProducer() const override { return true; }
     /// Whether the opened container asks for its resource panel.
     virtual bool CreatesResourcePanelWhenOpened() const { return false; }
     /// The loot entry of `t` with its produce time shortened by the survivors' skill for
     /// the open animation (the handler's rule); the base item without a handler.
     std::optional<ProduceResource> SkillShortenedItem(ResourceType t);
-
-private:
-    void OnOpened();
-    std::shared_ptr<CollectResourceTask> openTask_;
-    Ref<AbstractResourceCollector> starter_;  ///< the starting survivor, whatever its kind
-    float openProgress_ = 0.0f;
+    void OnOpened() override;
 };
 
 /// Stays switched off (its outline off) when dry.

@@ -5,6 +5,7 @@
 #include "core/Main.h"
 #include "craft/ItemImprovement.h"
 #include "producers/ClickablesContainersHandler.h"
+#include "producers/OpeningTime.h"
 #include "survivors/CollectorCraftDataOps.h"
 #include "survivors/HumanCollector.h"
 
@@ -21,17 +22,12 @@ float SmallLootContainer::LootingTime(float baseTime) {
         Main* m = main ? main.get() : Main::shared.get();
         if (m) humanCraft = Ref<ItemImprovement>(m->GetCraftItemImprovement(ResourceType::human));
     }
-    float t = baseTime;
     ItemImprovement* item = humanCraft.get();
     auto* holder = dynamic_cast<ICollectorCraftDataHolder*>(item);
     std::shared_ptr<CollectorCraftData> skills = holder ? holder->GetCollectorCraftData() : nullptr;
     std::shared_ptr<IScriptableObjectData> data = item ? item->GetSOData() : nullptr;
-    if (skills && data) {
-        const std::optional<float> levelCount = data->GetFloatTag("levelCount");
-        if (levelCount && *levelCount != 0.0f)
-            t = baseTime - baseTime / *levelCount * static_cast<float>(skills->lootingLevel);
-    }
-    return std::max(t, 0.1f);
+    if (!skills || !data) return opening::ShortenedTime(baseTime, 0, std::nullopt);
+    return opening::ShortenedTime(baseTime, skills->lootingLevel, data->GetFloatTag("levelCount"));
 }
 
 std::optional<ProduceResource> SmallLootContainer::GetCurrentItem(ResourceType t) {
@@ -63,18 +59,10 @@ void SmallLootContainer::SetEnableState(bool enable, ILootContainer* childContai
 }
 
 void SmallLootContainer::OnOpened() {
-    SetEnable(true);
-    isInHackProcess = false;
-    opening::StopStarter(starter_.get(), true);
-    isHacked = true;
-    Redraw();
-    opening::RemoveTask(*this, openTask_);
-    ReleaseTaskSurvivorsNow();
+    OpenAsProducer();
     TurnLids();
-    ClickablesContainersHandler* h = opening::Handler(*this);
-    if (h) h->CreateResourcePanel(gameObject());
-    if (h) h->OnContainerOpened(this);
-    openTask_.reset();
+    if (ClickablesContainersHandler* h = opening::Handler(*this)) h->CreateResourcePanel(gameObject());
+    ReportOpened();
 }
 
 }  // namespace ash

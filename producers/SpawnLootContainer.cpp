@@ -14,82 +14,13 @@
 namespace ash {
 
 SpawnLootContainer::SpawnLootContainer(const SpawnLootContainer& o)
-    : AbstractResourceProducer(o),
-      ILootContainer(o),
+    : ProducerLootContainer(o),
       ISmallLootContainer(o),
-      isNeedTap(o.isNeedTap),
-      openTypeAnim(o.openTypeAnim),
       spawnForceRangeZ(o.spawnForceRangeZ),
       spawnForceRangeXY(o.spawnForceRangeXY),
-      lootSpawnPoint(o.lootSpawnPoint),
-      openPoint(o.openPoint),
-      soundTypes(o.soundTypes),
-      isHacked(o.isHacked) {}
-
-// ---- engine calls ----
-
-void SpawnLootContainer::Start() {
-    AbstractResourceProducer::Start();
-    Redraw();
-    Ref<SpawnLootContainer> self(this);
-    unlockTimer.OnTimerReached = [self] {
-        if (SpawnLootContainer* c = self.get()) c->OnOpened();
-    };
-}
-
-void SpawnLootContainer::FixedUpdate() {
-    AbstractResourceProducer::FixedUpdate();
-    openProgress_ = opening::AdvanceTimer(unlockTimer);
-}
+      lootSpawnPoint(o.lootSpawnPoint) {}
 
 // ---- opening ----
-
-void SpawnLootContainer::CreateOpenContainerTask() {
-    Ref<SpawnLootContainer> self(this);
-    opening::Request(*this, this, isInHackProcess, hackIcon, [self](AbstractResourceCollector* collector) {
-        if (SpawnLootContainer* c = self.get()) c->OnSurvivorArrived(collector);
-    });
-}
-
-void SpawnLootContainer::OnPlayerTapObject() {
-    if (ClickablesContainersHandler* h = opening::Handler(*this)) h->OnPlayerTapObjectProducerSO(this);
-}
-
-void SpawnLootContainer::OnSurvivorArrived(AbstractResourceCollector* collector) {
-    opening::StartWork(*this, this, collector, human, starter_, hackIcon, openTask_);
-}
-
-void SpawnLootContainer::Redraw() {
-    opening::Redraw(*this, this, isHacked, isEnable, SOData.get(), RedrawPassesProducer() ? this : nullptr);
-}
-
-void SpawnLootContainer::ReleaseTaskSurvivorsAfterAFrame() {
-    if (!openTask_) return;
-    const std::vector<Ref<AbstractResourceCollector>> workers = openTask_->collectorsList;
-    const float frame = Time::deltaTime();
-    for (const Ref<AbstractResourceCollector>& w : workers) {
-        AbstractResourceCollector* c = w.get();
-        if (!c) continue;
-        StartCoroutine(ReleaseAfter(w, frame));
-        opening::StopOpeningSound(this, c);
-    }
-}
-
-Routine SpawnLootContainer::ReleaseAfter(Ref<AbstractResourceCollector> collector, float delay) {
-    co_await WaitForSeconds{delay};
-    opening::Release(*this, collector.get());
-}
-
-void SpawnLootContainer::ReleaseTaskSurvivorsNow() {
-    if (!openTask_) return;
-    const std::vector<Ref<AbstractResourceCollector>> workers = openTask_->collectorsList;
-    for (const Ref<AbstractResourceCollector>& w : workers) {
-        AbstractResourceCollector* c = w.get();
-        if (!c) continue;
-        opening::Release(*this, c);
-        opening::StopOpeningSound(this, c);
-    }
-}
 
 void SpawnLootContainer::Spill() {
     if (!SOData) return;
@@ -136,37 +67,6 @@ void SpawnLootContainer::GetResourceProcedure(const ProduceResource& item, float
     spill.forceRangeZ = spawnForceRangeZ;
     spill.forceRangeXY = spawnForceRangeXY;
     SpawnLoot(*this, spill, item.produceResourceType, canGive, collector);
-}
-
-// ---- ILootContainer ----
-
-std::vector<ProduceResource> SpawnLootContainer::GetLootItems() {
-    return SOData ? SOData->itemsList : std::vector<ProduceResource>{};
-}
-
-bool SpawnLootContainer::IsVisible() { return gameObject()->activeSelf(); }
-
-void SpawnLootContainer::SetVisible(bool visible) {
-    if (!visible) gameObject()->SetActive(false);
-}
-
-// ---- dump ----
-
-void SpawnLootContainer::DumpState(nlohmann::json& out) const {
-    AbstractResourceProducer::DumpState(out);
-    auto* self = const_cast<SpawnLootContainer*>(this);
-    out["kind"] = TypeName();
-    out["isHacked"] = isHacked;
-    out["isInHackProcess"] = isInHackProcess;
-    out["isContainerEnable"] = isEnable;
-    out["isVisible"] = self->IsVisible();
-    out["timer"] = {{"active", unlockTimer.isTimerActive},
-                    {"done", unlockTimer.isTimerDone},
-                    {"duration", unlockTimer.duration},
-                    {"remainSeconds", unlockTimer.GetRemainSeconds()},
-                    {"workers", unlockTimer.count},
-                    {"progress", openProgress_}};
-    out["human"] = human ? WriteObjectRef(human->gameObject()) : nlohmann::json();
 }
 
 }  // namespace ash
