@@ -7,6 +7,7 @@
 #include "core/vocabulary/ICraftPanelUI.h"
 #include "core/vocabulary/ISoundMusic.h"
 #include "core/vocabulary/ITutorial.h"
+#include "core/vocabulary/LootContainerSounds.h"
 #include "craft/AbstractStorage.h"
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
@@ -18,6 +19,8 @@
 #include "platform/outline/Outlinable.h"
 #include "platform/ui/PanelView.h"
 #include "producers/AbstractResourceProducer.h"
+#include "producers/ContainerRequirements.h"
+#include "producers/OpeningTime.h"
 #include "producers/SectorLootContainersHelper.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/CollectorCraftDataOps.h"
@@ -68,25 +71,7 @@ void ClickablesContainersHandler::Subscribe(ItemImprovement* storage) {
     subscribedStorages_.emplace_back(storage);
 }
 
-void ClickablesContainersHandler::Update() {
-    const float step = Time::deltaTime() * 4.0f;
-    for (size_t i = 0; i < outlinablesToBlinkList.size();) {
-        BlinkOutliner& b = outlinablesToBlinkList[i];
-        Outlinable* o = b.outlinable.get();
-        if (!o) {
-            outlinablesToBlinkList.erase(outlinablesToBlinkList.begin() + static_cast<long>(i));
-            continue;
-        }
-        const Color c = o->color();
-        const float a = c.a;  // read before this frame's change
-        Color toward = c;
-        toward.a = b.dir == 0 ? 0.0f : 1.0f;
-        o->SetColor(Color::Lerp(c, toward, step));
-        if (b.dir == 0 && a < 0.1f) b.dir = 1;
-        else if (b.dir == 1 && a > 0.9f) b.dir = 0;
-        ++i;
-    }
-}
+void ClickablesContainersHandler::Update() { BlinkOutlines(outlinablesToBlinkList, Time::deltaTime()); }
 
 void ClickablesContainersHandler::OnDestroy() {
     for (const auto& s : subscribedStorages_)
@@ -179,8 +164,7 @@ void ClickablesContainersHandler::OnPlayerTapObjectProducerSO(ILootContainer* c)
     BigLootContainerUI* panel = OpenPanelFor(c);
     if (!panel) return;
     std::shared_ptr<IScriptableObjectData> data = c->GetSOData();
-    const NeedResourceChoice choice =
-        CalculateNeedResources(data ? data->GetNeedResourceList() : std::vector<NeedResource>{});
+    const NeedResourceChoice choice = requirements::ProducerNeeds(MainOrShared(), data.get());
     panel->SetRequirements(!choice.blocking, choice.shown.collectablesItemCount.resourceType,
                            choice.shown.needResourceLevel, 0.0f);
 }
@@ -190,52 +174,13 @@ void ClickablesContainersHandler::OnPlayerTapObjectRequaredSO(ILootContainer* c)
     BigLootContainerUI* panel = OpenPanelFor(c);
     if (!panel) return;
     std::shared_ptr<IScriptableObjectData> data = c->GetSOData();
-    std::vector<NeedResource> levels;
-    if (data)
-        for (const NeedOtherResource& o : data->GetNeedOtherResourceList()) {
-            NeedResource n;
-            n.collectablesItemCount = {o.needResource, 1.0f};
-            n.needResourceLevel = o.needResourceLevel;
-            levels.push_back(n);
-        }
-    NeedResourceChoice chosen = CalculateNeedResources(levels);
-    if (!chosen.blocking) {
-        NeedResourceChoice stock =
-            CalculateNeedResources(data ? data->GetNeedResourceList() : std::vector<NeedResource>{});
-        if (stock.blocking || chosen.shown.collectablesItemCount.resourceType == ResourceType::none)
-            chosen = std::move(stock);
-    }
+    const NeedResourceChoice chosen = requirements::RequiredNeeds(MainOrShared(), data.get());
     panel->SetRequirements(!chosen.blocking, chosen.shown.collectablesItemCount.resourceType,
                            chosen.shown.needResourceLevel, chosen.shown.collectablesItemCount.count);
 }
 
 NeedResourceChoice ClickablesContainersHandler::CalculateNeedResources(const std::vector<NeedResource>& list) {
-    NeedResourceChoice out;
-    Main* m = MainOrShared();
-    std::vector<const NeedResource*> items, stock;
-    for (const NeedResource& n : list) {
-        const ResourceType t = n.collectablesItemCount.resourceType;
-        if (t == ResourceType::none) continue;
-        (m && m->GetCraftItemImprovement(t) ? items : stock).push_back(&n);
-    }
-    if (!items.empty()) {
-        out.shown = *items.front();
-        for (const NeedResource* n : items)
-            if (m->GetCraftItemImprovement(n->collectablesItemCount.resourceType)->level < n->needResourceLevel) {
-                out.blocking = *n;
-                break;
-            }
-    }
-    if (!out.blocking && !stock.empty()) {
-        if (out.shown.collectablesItemCount.resourceType == ResourceType::none) out.shown = *stock.front();
-        for (const NeedResource* n : stock)
-            if (!m || !m->HaveAnyStorageThisResource(n->collectablesItemCount.resourceType, n->collectablesItemCount.count)) {
-                out.blocking = *n;
-                break;
-            }
-    }
-    if (out.blocking) out.shown = *out.blocking;
-    return out;
+    return requirements::CalculateNeedResources(MainOrShared(), list);
 }
 
 // ------------------------------------------------------------------ opening
@@ -243,12 +188,9 @@ NeedResourceChoice ClickablesContainersHandler::CalculateNeedResources(const std
 void ClickablesContainersHandler::CreateOpenContainerTask(ILootContainer* c, ArrivalAction action) {
     if (!c) return;
     std::shared_ptr<IScriptableObjectData> data = c->GetSOData();
-    // the number of survivors is designer text read as a number and cut to a whole one
-    int n = data ? static_cast<int>(data->GetFloatTag("HackCollectorsCount").value_or(0.0f)) : 0;
-    if (n == 0) n = 1;
     auto task = std::make_shared<CollectResourceTask>();
     task->collectorActionType = CollectorActionType::move;
-    task->needCollectorsCount = n;
+    task->needCollectorsCount = requirements::HackCollectorsCount(data.get());
     task->OnReachedDestination = std::move(action);
     Transform* target = c->GetOpenPoint();
     task->target = target ? target : c->GetTransform();
@@ -322,10 +264,8 @@ void ClickablesContainersHandler::OnContainerOpened(ILootContainer* c) {
             sc.Destroy(fx, 5.0f);
         }
     }
-    // entry 1 is the one-shot of an opening; lists hold none or all three sounds
-    const std::vector<SoundType> sounds = c->GetSoundTypes();
-    if (sounds.size() >= 2)
-        if (ISoundMusic* s = soundMusic.get()) s->PlaySound(sounds[1]);
+    if (const std::optional<SoundType> opened = LootContainerSounds::FromList(c->GetSoundTypes()).opened)
+        if (ISoundMusic* s = soundMusic.get()) s->PlaySound(*opened);
     Invoke("SaveDataDelayed", 3.0f);
     OnContainerOpenedAction.Raise(c);
 }
@@ -360,9 +300,7 @@ void ClickablesContainersHandler::DrawOutLine(Outlinable* outline, bool isHacked
     ILootContainer* container = outline->GetComponentInParent<ILootContainer>(true);
     const bool opening = container && container->IsInHackProcess();
     if (!isHacked && !opening) {
-        const bool unmet = CheckConditions(SOData) == ResourceType::unacceptable ||
-                           CheckOtherConditions(SOData) == ResourceType::unacceptable;
-        outline->SetColor(unmet ? unavalableColor : Color::white());
+        outline->SetColor(requirements::IsUnacceptable(m, SOData) ? unavalableColor : Color::white());
     }
     if (dynamic_cast<AbstractResourceProducer*>(obj)) {
         if (!isHacked) return;
@@ -403,29 +341,11 @@ void ClickablesContainersHandler::TurnOffOutlines() {
 // ------------------------------------------------------------------ requirement tests
 
 ResourceType ClickablesContainersHandler::CheckConditions(const IScriptableObjectData* SOData) {
-    if (!SOData) return ResourceType::none;
-    for (const NeedResource& n : SOData->GetNeedResourceList()) {
-        const ResourceType t = n.collectablesItemCount.resourceType;
-        if (t == ResourceType::none) continue;
-        Main* m = MainOrShared();
-        if (!m) return ResourceType::unacceptable;
-        bool ok = m->HaveAnyStorageThisResource(t, n.collectablesItemCount.count);
-        if (ItemImprovement* item = m->GetCraftItemImprovement(t); item && item->level < n.needResourceLevel) ok = false;
-        return ok ? t : ResourceType::unacceptable;
-    }
-    return ResourceType::none;
+    return requirements::CheckConditions(MainOrShared(), SOData);
 }
 
 ResourceType ClickablesContainersHandler::CheckOtherConditions(const IScriptableObjectData* SOData) {
-    if (!SOData) return ResourceType::none;
-    const std::vector<NeedOtherResource> list = SOData->GetNeedOtherResourceList();
-    if (list.empty()) return ResourceType::none;
-    const NeedOtherResource& o = list.front();
-    Main* m = MainOrShared();
-    if (!m) return ResourceType::unacceptable;
-    if (ItemImprovement* item = m->GetCraftItemImprovement(o.needResource))
-        return item->level < o.needResourceLevel ? ResourceType::unacceptable : o.needResource;
-    return m->HaveAnyStorageThisResource(o.needResource, 1.0f) ? o.needResource : ResourceType::unacceptable;
+    return requirements::CheckOtherConditions(MainOrShared(), SOData);
 }
 
 // ------------------------------------------------------------------ times and payments
@@ -441,14 +361,13 @@ float ClickablesContainersHandler::CalculateTime(float defaultTime, CollectAnima
     int skill = 0;
     if (auto* holder = dynamic_cast<ICollectorCraftDataHolder*>(item))
         if (std::shared_ptr<CollectorCraftData> d = holder->GetCollectorCraftData()) skill = GetItemLevel(*d, type);
-    float t = defaultTime;
+    std::optional<float> levelCount;
     if (skill != 0) {
         std::shared_ptr<IScriptableObjectData> data = item->GetSOData();
         // a missing "levelCount" is logged once by the asset; skills then do not shorten the time
-        const std::optional<float> n = data ? data->GetFloatTag("levelCount") : std::nullopt;
-        if (n && *n != 0.0f) t = defaultTime - defaultTime / *n * static_cast<float>(skill);
+        levelCount = data ? data->GetFloatTag("levelCount") : std::nullopt;
     }
-    return std::max(t, 0.1f);
+    return opening::ShortenedTime(defaultTime, skill, levelCount);
 }
 
 std::optional<ProduceResource> ClickablesContainersHandler::GetCurrentItemChangeProduceTime(ILootContainer* c,
@@ -466,17 +385,7 @@ std::optional<ProduceResource> ClickablesContainersHandler::GetCurrentItemChange
 }
 
 void ClickablesContainersHandler::SpendResourceRequiredSO(const RequiredResourcesSO* SOData) {
-    if (!SOData) return;
-    Main* m = MainOrShared();
-    for (const NeedResource& n : SOData->itemsList) {
-        const ResourceType t = n.collectablesItemCount.resourceType;
-        AbstractStorage* storage = m ? m->GetStorageWithThisResource(t) : nullptr;
-        if (!storage) {
-            Debug::LogError("SpendResourceRequiredSO: no storage keeps " + std::string(ToString(t)));
-            continue;
-        }
-        storage->SpendResource(t, n.collectablesItemCount.count);
-    }
+    requirements::SpendRequired(MainOrShared(), SOData);
 }
 
 void ClickablesContainersHandler::CreateResourcePanel(GameObject* obj) {

@@ -23,6 +23,8 @@
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/NeedResource.h"
 #include "core/vocabulary/ProduceResource.h"
+#include "producers/ContainerRequirements.h"
+#include "producers/OutlineBlink.h"
 #include "platform/events/Event.h"
 #include "platform/math/Math.h"
 #include "platform/routines/Routine.h"
@@ -36,22 +38,6 @@ class IScriptableObjectData;
 class ItemImprovement;
 class Outlinable;
 class RequiredResourcesSO;
-
-/// One outline that blinks while its container waits for survivors.
-class BlinkOutliner {
-public:
-    Ref<Outlinable> outlinable;
-    int32_t dir = 0;  ///< 0 = fading out, 1 = fading in
-};
-
-/// What the container panel shows of a need list (CalculateNeedResources).
-struct NeedResourceChoice {
-    /// The first need that cannot be met now, if any.
-    std::optional<NeedResource> blocking;
-    /// The need the panel names (the blocking one when there is one); type none when the
-    /// list names nothing.
-    NeedResource shown;
-};
 
 class ClickablesContainersHandler : public MainRefs {
     ASH_COMPONENT(ClickablesContainersHandler)

@@ -1,19 +1,17 @@
 #include "survivors/HumanCollector.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "core/Main.h"
 #include "core/vocabulary/ILootContainer.h"
+#include "core/vocabulary/LootContainerSounds.h"
 #include "core/vocabulary/ISoundMusic.h"
 #include "core/vocabulary/ITutorial.h"
-#include "craft/AbstractStorage.h"
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
-#include "economy/ResourceProducerSO.h"
 #include "producers/ClickablesContainersHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
@@ -24,25 +22,10 @@
 #include "platform/tween/Tween.h"
 #include "producers/AbstractResourceProducer.h"
 #include "survivors/CollectorCraftDataOps.h"
-#include "survivors/ISmallLootContainer.h"
+#include "survivors/SurvivorLooks.h"
+#include "survivors/SurvivorSpeeds.h"
 
 namespace ash {
-
-namespace {
-
-// the work animation bools a stop switches off ("Run" and "Crafting" are not work)
-constexpr const char* kWorkBools[] = {"PickUp",          "Hacking",         "Looting", "ShovelWorking", "CrowbarWorking",
-                                      "CanisterWorking", "PicklockWorking", "BatKick", "Chop"};
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string ResName(ResourceType t) { return std::string(EnumName(t)); }
-
-}  // namespace
 
 HumanCollector::HumanCollector(const HumanCollector& o)
     : AbstractResourceCollector(o),
@@ -186,10 +169,10 @@ void HumanCollector::SetAnimationSpeed(CollectAnimationType type) {
             std::shared_ptr<CollectorCraftData> skills = Skills();
             lv = skills ? static_cast<float>(skills->movementLevel) : 0.0f;
         }
-        bonus = s / n * std::min(std::max(lv, 0.0f), n);
+        bonus = survivor_speed::SkillBonus(s, n, lv);
     }
-    if (NavMeshAgent* a = agent.get()) a->speed = (mult == 1.0f ? 0.0f : mult) + bonus + 3.5f;
-    if (Animator* an = animator.get()) an->SetSpeed((bonus + 1.0f) * mult);
+    if (NavMeshAgent* a = agent.get()) a->speed = survivor_speed::AgentSpeed(mult, bonus);
+    if (Animator* an = animator.get()) an->SetSpeed(survivor_speed::AnimationSpeed(mult, bonus));
 }
 
 float HumanCollector::GetCraftTime(float baseTime) {
@@ -197,7 +180,7 @@ float HumanCollector::GetCraftTime(float baseTime) {
     if (!SpeedParameters(n, s) || n <= 0.0f) return baseTime;
     std::shared_ptr<CollectorCraftData> skills = Skills();
     const float craftLevel = skills ? static_cast<float>(skills->craftLevel) : 0.0f;
-    return baseTime - (baseTime / n) * std::min(std::max(craftLevel, 0.0f), n);
+    return survivor_speed::CraftTime(baseTime, n, craftLevel);
 }
 
 std::optional<float> HumanCollector::GetBackPackCapacity(ResourceType type) {
@@ -213,10 +196,7 @@ std::optional<float> HumanCollector::GetBackPackCapacity(ResourceType type) {
 
 // ---------------------------------------------------------------- animations
 
-void HumanCollector::StopCollectingAnimations() {
-    if (Animator* an = animator.get())
-        for (const char* b : kWorkBools) an->SetBool(b, false);
-}
+void HumanCollector::StopCollectingAnimations() { survivor_looks::StopWorkAnimations(animator.get()); }
 
 void HumanCollector::SetCollectingAnimation(CollectAnimationType type) {
     SetAnimationSpeed(type);
@@ -235,442 +215,16 @@ Routine HumanCollector::TriggerAfter(CollectAnimationType type, float delay) {
 
 void HumanCollector::StartStopOpeningLootContainer(ILootContainer* container, bool isOpening) {
     if (!container) return;
-    const std::vector<SoundType> sounds = container->GetSoundTypes();
-    if (sounds.empty()) return;
-    if (ISoundMusic* s = Sound()) s->PlayStopLoopSound(sounds[0], isOpening, this);
+    const std::optional<SoundType> loop = LootContainerSounds::FromList(container->GetSoundTypes()).openingLoop;
+    if (!loop) return;
+    if (ISoundMusic* s = Sound()) s->PlayStopLoopSound(*loop, isOpening, this);
 }
 
 void HumanCollector::StartStopLootingContainer(ILootContainer* container, bool isLooting) {
     if (!container) return;
-    const std::vector<SoundType> sounds = container->GetSoundTypes();
-    if (sounds.size() < 3) return;
-    if (ISoundMusic* s = Sound()) s->PlayStopLoopSound(sounds[2], isLooting, this);
-}
-
-// ---------------------------------------------------------------- producers
-
-bool HumanCollector::IsResourceProducerAvailable() {
-    if (collectorActionType == CollectorActionType::unload) return false;
-    AbstractResourceProducer* p = resourceProducer.get();
-    if (p && p->isEnable && (!requiredItemCount || p->CanProduce(requiredItemCount->resourceType))) return true;
-    StopCollectingAnimations();
-    ScheduleLetsCollectIt(0.2f);
-    return false;
-}
-
-void HumanCollector::CheckProducerLost() {
-    if (collectorActionType != CollectorActionType::collect || inMoving || !requiredItemCount) return;
-    if (!resourceProducer.lifeBlock()) return;  // no producer in hand
-    AbstractResourceProducer* p = resourceProducer.get();
-    if (p && p->gameObject()->activeInHierarchy()) return;
-    if (IsInvoking("LetsCollectIt")) return;  // a search is already on its way
-    // the producer was destroyed or put away while it worked for us: its portions died
-    // with it and no answer will come
-    if (p && p->reservedCollector.get() == this) p->reservedCollector.reset();
-    resourceProducer.reset();
-    IsResourceProducerAvailable();
-}
-
-void HumanCollector::LetsCollectIt() {
-    if (!requiredItemCount) return;  // the entry was finished or handed back meanwhile
-    isBusy = true;
-    const ResourceType type = requiredItemCount->resourceType;
-    Main* m = MainOrShared();
-
-    std::vector<AbstractResourceProducer*> candidates;
-    for (AbstractResourceProducer* p : engine().scene().FindObjectsOfType<AbstractResourceProducer>())
-        if (p->CanProduce(type)) candidates.push_back(p);
-
-    // never fetch from the storage being filled
-    const bool fillingStorage = managerParams && !managerParams->collectResourceTask;
-    const bool destinationKeepsType = m && craftItemPoint && craftItemPoint.get() == m->GetStorageWithThisResource(type);
-    if (fillingStorage || destinationKeepsType) {
-        for (auto it = candidates.begin(); it != candidates.end(); ++it)
-            if ((*it)->GetComponent<AbstractStorage>()) {
-                candidates.erase(it);
-                break;
-            }
-    }
-
-    auto priorityOf = [](AbstractResourceProducer* p) { return p->SOData ? p->SOData->priority : 0.0f; };
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](AbstractResourceProducer* a, AbstractResourceProducer* b) { return priorityOf(a) > priorityOf(b); });
-    std::vector<AbstractResourceProducer*> kept;
-    bool barSet = false;
-    float bar = 0.0f;
-    for (AbstractResourceProducer* p : candidates) {
-        AbstractResourceCollector* holder = p->reservedCollector.get();
-        if (holder && holder != this) continue;
-        if (!barSet) {
-            bar = priorityOf(p);
-            barSet = true;
-        }
-        if (priorityOf(p) == bar) kept.push_back(p);
-    }
-    if (barSet && bar < 0.0f) kept.clear();
-
-    AbstractResourceProducer* chosen = nullptr;
-    float best = 0.0f;
-    const Vector3 here = transform()->position();
-    for (AbstractResourceProducer* p : kept) {
-        const float d = Vector3::Distance(here, p->transform()->position());
-        if (!chosen || d < best) {
-            chosen = p;
-            best = d;
-        }
-    }
-
-    if (chosen) {
-        resourceProducer = Ref<AbstractResourceProducer>(chosen);
-        if (chosen->gameObject()->layer() == 6) chosen->reservedCollector = Ref<AbstractResourceCollector>(this);
-        backpackProducersList.emplace_back(chosen);
-        ShowTools(type, true);
-        MoveToTarget(chosen->transform(), chosen->GetStopDistance(type));
-        return;
-    }
-
-    if (!managerParams) return;
-    if (managerParams->SOData)
-        Debug::LogError("Resource Not Founded: " + ResName(type) + ", CraftItem: " + ResName(craftItem));
-    if (backpackCollectedCount > 0.0f) {
-        OnContainerIsFull();
-    } else if (managerParams->collectResourceTask) {
-        StartCoroutine(PauseIfResourceNotAvailable());
-    } else {
-        RemoveUnavailableCollectItem();
-        YouAreIdler();
-    }
-}
-
-Routine HumanCollector::PauseIfResourceNotAvailable() {
-    const std::shared_ptr<ResourceManagerParams> job = managerParams;
-    co_await WaitForSeconds{3.0};
-    // the retry belongs to the job it was started for: a survivor sent elsewhere meanwhile
-    // (a move order, a new job, gone idle) does not search for it any more
-    if (managerParams != job || collectorActionType != CollectorActionType::collect) co_return;
-    LetsCollectIt();
-}
-
-void HumanCollector::ShowTools(ResourceType type, bool checkAvalability) {
-    Main* m = MainOrShared();
-    if (checkAvalability) {
-        type = ResourceType::none;
-        AbstractResourceProducer* p = resourceProducer.get();
-        if (p && p->SOData) {
-            const std::vector<NeedResource> needs = p->SOData->GetNeedResourceList();
-            if (!needs.empty()) type = needs.front().collectablesItemCount.resourceType;
-        }
-        if (type != ResourceType::none && !(m && m->HaveAnyStorageThisResource(type, 1.0f))) type = ResourceType::none;
-    }
-    tool = Ref<ItemImprovement>(type == ResourceType::none || !m ? nullptr : m->GetCraftItemImprovement(type));
-    if (Transform* folder = toolsFolder.get()) {
-        const std::string name = ResName(type);
-        for (Transform* child : folder->children()) child->gameObject()->SetActive(false);
-        for (Transform* child : folder->children())
-            if (child->gameObject()->name() == name) child->gameObject()->SetActive(true);
-    }
-}
-
-ResourceType HumanCollector::ToolType() const {
-    ItemImprovement* t = tool.get();
-    if (!t) return ResourceType::none;
-    std::shared_ptr<IScriptableObjectData> data = t->GetSOData();
-    return data ? data->GetCraftItem() : ResourceType::none;
-}
-
-// ---------------------------------------------------------------- taking
-
-float HumanCollector::WantToTakeResource(ItemImprovement* toolItem) {
-    if (!IsResourceProducerAvailable()) return 0.0f;
-    const CollectAnimationType anim = resourceProducer->animationType;
-    if (anim != CollectAnimationType::none) SetCollectingAnimation(anim);
-    // looting, and work without a clip (no animation events to take in), take at once
-    if (anim == CollectAnimationType::Looting || anim == CollectAnimationType::none)
-        AbstractResourceCollector::WantToTakeResource(toolItem);
-    return 0.0f;
-}
-
-bool HumanCollector::IsCollectingAtProducer() const {
-    return collectorActionType == CollectorActionType::collect && requiredItemCount;
-}
-
-void HumanCollector::ShowPickUpVFX() {
-    if (!IsCollectingAtProducer() || !IsResourceProducerAvailable()) return;
-    AbstractResourceProducer* p = resourceProducer.get();
-    if (p->gameObject()->name().find("Golden") != std::string::npos && requiredItemCount) {
-        // golden loot goes into the backpack in one go
-        const float left = std::max(0.0f, p->GetRemainResourceCount(requiredItemCount->resourceType));
-        TakeResource(std::clamp(requiredItemCount->count, 0.0f, left));
-    } else {
-        AbstractResourceCollector::WantToTakeResource(tool.get());
-    }
-    IsResourceProducerAvailable();
-}
-
-void HumanCollector::ShowWoodChopVFX() {
-    if (!IsCollectingAtProducer() || !IsResourceProducerAvailable()) return;
-    if (Transform* target = agentTarget.get())
-        Tween::LocalRotate(target, Vector3(0.0f, 0.0f, 2.0f), 0.1f).SetRelative().SetLoops(2, LoopType::Yoyo);
-    if (ParticleSystem* ps = woodChopPS.get()) ps->Emit(15);
-    AbstractResourceCollector::WantToTakeResource(tool.get());
-    IsResourceProducerAvailable();
-}
-
-void HumanCollector::ShowHitStoneVFX() {
-    if (!IsCollectingAtProducer() || !IsResourceProducerAvailable()) return;
-    if (ParticleSystem* ps = stoneHitPS.get()) ps->Emit(50);
-    AbstractResourceCollector::WantToTakeResource(tool.get());
-}
-
-void HumanCollector::ShowVFXAndPlaySound() {
-    SoundType sound = SoundType::none;
-    switch (ToolType()) {
-        case ResourceType::axe: sound = SoundType::chopWood; break;
-        case ResourceType::pickaxe: sound = SoundType::chopStone; break;
-        case ResourceType::bat: sound = SoundType::kickZombie; break;
-        default: break;
-    }
-    if (ISoundMusic* s = Sound()) s->PlaySound(sound);
-}
-
-void HumanCollector::StartLooting() {
-    AbstractResourceProducer* p = resourceProducer.get();
-    if (!p || !requiredItemCount) return;
-    if (dynamic_cast<ISmallLootContainer*>(p)) {
-        const ResourceType type = requiredItemCount->resourceType;
-        const float portion = std::min(p->GetResourceProduceCount(type), requiredItemCount->count);
-        TakeResource(std::clamp(portion, 0.0f, std::max(0.0f, p->GetRemainResourceCount(type))));
-    } else {
-        WantToTakeResource(tool.get());
-    }
-    if (AbstractResourceProducer* still = resourceProducer.get())
-        StartStopLootingContainer(dynamic_cast<ILootContainer*>(still), true);
-}
-
-// ---------------------------------------------------------------- receiving
-
-void HumanCollector::RecieveResource(float count, float remainCount) {
-    if (!requiredItemCount) return;
-    AbstractResourceProducer* p = resourceProducer.get();
-    if (p) StartStopLootingContainer(dynamic_cast<ILootContainer*>(p), false);
-
-    if (p && dynamic_cast<ISmallLootContainer*>(p)) {
-        // the container spills what it gives as loot on the ground: count it, fetch it later
-        const ResourceType type = requiredItemCount->resourceType;
-        CollectablesItemCount* tally = nullptr;
-        for (auto& c : tempCollectedList)
-            if (c.resourceType == type) tally = &c;
-        if (!tally) {
-            tempCollectedList.emplace_back(type, 0.0f);
-            tally = &tempCollectedList.back();
-        }
-        tally->count += count;
-        bool full = false;
-        if (const std::optional<float> capacity = GetBackPackCapacity(type)) full = backpackCollectedCount >= *capacity;
-        const bool enough = tally->count >= needResourceCount || Approximately(tally->count, needResourceCount);
-        if (enough || remainCount <= 0.0f || full)
-            ScheduleLetsCollectIt(0.2f);
-        else
-            StartLooting();
-        return;
-    }
-
-    const std::shared_ptr<CollectablesItemCount> before = requiredItemCount;
-    AbstractResourceCollector::RecieveResource(count, remainCount);
-    if (requiredItemCount != before) tempCollectedList.clear();
-}
-
-void HumanCollector::OnReceiveResourceProcedure(ResourceType type, float count) { PutInBackpack(type); }
-
-void HumanCollector::PutInBackpack(ResourceType type) {
-    if (type == ResourceType::fuel) return;
-    Transform* bag = backpack.get();
-    if (!bag) return;
-    const std::string name = Lower(ResName(type));
-    int toShow = static_cast<int>(std::floor(backpackCollectedCount));
-    for (Transform* child : bag->children()) {
-        if (toShow <= 0) break;
-        if (Lower(child->gameObject()->name()).find(name) == std::string::npos) continue;
-        child->gameObject()->SetActive(true);
-        --toShow;
-    }
-}
-
-void HumanCollector::HideBackpack() {
-    if (Transform* bag = backpack.get())
-        for (Transform* child : bag->children()) child->gameObject()->SetActive(false);
-}
-
-// ---------------------------------------------------------------- unloading
-
-void HumanCollector::GoUnload() {
-    if (AbstractResourceProducer* p = resourceProducer.get())
-        if (p->gameObject()->name().find("GoldenLoot") != std::string::npos) p->reservedCollector.reset();
-    collectorActionType = CollectorActionType::unload;
-    // the survivor is on its way out: a search scheduled before must not turn it round
-    CancelInvoke("LetsCollectIt");
-    ItemImprovement* item = craftItemPoint.get();
-    if (!item) {
-        Debug::LogError("HumanCollector " + gameObject()->name() + ": nowhere to unload (no destination item)");
-        return;
-    }
-    std::shared_ptr<IScriptableObjectData> data = item->GetSOData();
-    MoveToTarget(item->transform(), data ? data->GetStopingDistance() : 0.0f);
-}
-
-void HumanCollector::OnContainerIsFull() { GoUnload(); }
-
-void HumanCollector::OnTaskCompleted() { GoUnload(); }
-
-bool HumanCollector::OnResourceItemCollectingComplete() {
-    if (collectorActionType != CollectorActionType::unload) GoUnload();
-    return false;
-}
-
-Routine HumanCollector::UnloadRoutine() {
-    co_await WaitForSeconds{0.2};
-    if (managerParams && managerParams->collectorActionType != CollectorActionType::collect) co_return;
-    ItemImprovement* item = craftItemPoint.get();
-    if (!item) {
-        Debug::LogError("HumanCollector " + gameObject()->name() + ": the destination item is gone; nothing unloaded");
-        co_return;
-    }
-    const ResourceType arrived = backpackCollectedResource;
-    item->ReceiveResource(arrived, backpackCollectedCount, true);
-
-    backpackCollectedCount = 0.0f;
-    backpackProducersList.clear();
-    collectedList.clear();
-    tempCollectedList.clear();
-    HideBackpack();
-    ReturnRestOfPortion();
-    RemoveUnavailableCollectItem();
-    collectorActionType = CollectorActionType::collect;
-    item->ImproveLevelWithResource(arrived);
-
-    ResourceManager* rm = Scheduler();
-    if (isNeedReturnCollectTasks && managerParams && managerParams->collectorActionType == CollectorActionType::collect &&
-        rm) {
-        const std::shared_ptr<ResourceManagerParams> params = managerParams;
-        rm->TryReturnUncollectedResourceTasks(this, GetRequiredListCopy());
-        collectorActionType = CollectorActionType::idler;
-        if (params->collectResourceTask && !params->collectResourceTask->collectorsList.empty()) {
-            AbstractResourceCollector* first = params->collectResourceTask->collectorsList.front().get();
-            if (first && first->managerParams &&
-                first->managerParams->collectorActionType == CollectorActionType::collectFinished)
-                rm->TaskCompleted(first, first->managerParams);
-        }
-        rm->TaskCompleted(this, nullptr);
-        co_return;
-    }
-
-    if (!requiredList.empty()) {
-        isWorkingOnLastRequaredItem = requiredList.size() == 1;
-        LetsCollectIt();
-    } else {
-        CollectingComplete();
-    }
-    if (ISoundMusic* s = Sound()) {
-        const bool unique = agentTarget && agentTarget->gameObject()->name() == "TrainResourcesStorage";
-        s->PlaySound(unique ? SoundType::uniqueResourcesUnloadBackpack : SoundType::unloadBackpack);
-    }
-}
-
-void HumanCollector::ReturnRestOfPortion() {
-    const std::shared_ptr<CollectablesItemCount> entry = requiredItemCount;
-    if (!entry || !managerParams || !managerParams->collectResourceTask) return;
-    if (!(entry->count > 0.0f) || Approximately(entry->count, 0.0f)) return;
-    // the backpack filled before the portion was complete: the rest is still owed to the
-    // order and goes back on its queue as a portion of its own
-    managerParams->collectResourceTask->needCollectablesQueue.push_back(
-        CollectablesItemCount(entry->resourceType, entry->count));
-    entry->count = 0.0f;  // it no longer belongs to this survivor's entry
-}
-
-void HumanCollector::CollectingComplete() {
-    HideBackpack();
-    if (managerParams) managerParams->collectorActionType = CollectorActionType::collectFinished;
-    collectorActionType = CollectorActionType::collectFinished;
-    isBusy = false;
-    collectedList.clear();
-    tempCollectedList.clear();
-    if (ResourceManager* rm = Scheduler()) rm->TaskCompleted(this, managerParams);
-}
-
-// ---------------------------------------------------------------- crafting
-
-void HumanCollector::UpgradeItem() {
-    std::shared_ptr<ResourceManagerParams> params = managerParams;
-    if (!params) {
-        Debug::LogError("UpgradeItem: " + gameObject()->name() + " has no assignment");
-        return;
-    }
-    ResourceManager* rm = Scheduler();
-    ItemImprovement* item = params->itemImprovement.get();
-    if (params->SOData && params->SOData->GetCraftItem() == ResourceType::human) {
-        // upgrading the survivors themselves needs no walk
-        craftItemPoint = params->itemImprovement;
-        params->collectorActionType = CollectorActionType::collectFinished;
-        collectorActionType = CollectorActionType::collectFinished;
-        isBusy = false;
-        if (rm) rm->TaskCompleted(this, params);
-        return;
-    }
-    if (!item) {
-        Debug::LogError("UpgradeItem: the assignment of " + gameObject()->name() + " names no craft item");
-        return;
-    }
-    collectorActionType = params->collectorActionType;
-    if (params->SOData) craftItem = params->SOData->GetCraftItem();
-    craftItemPoint = params->itemImprovement;
-    item->OnAssemblingComplete.Subscribe(this, &HumanCollector::OnAssemblingComplete);
-    isBusy = true;
-    MoveToTarget(item->transform(), params->SOData ? params->SOData->GetStopingDistance() : 0.0f);
-}
-
-SoundType HumanCollector::CraftLoopSound(ItemImprovement* item) const {
-    return item && item->IsIStorageItem() ? SoundType::craftingInstruments : SoundType::craftingBuildings;
-}
-
-void HumanCollector::StartCrafting() {
-    AbstractResourceCollector::StartCrafting();
-    ItemImprovement* item = craftItemPoint.get();
-    if (!item && managerParams) {
-        craftItemPoint = managerParams->itemImprovement;
-        item = craftItemPoint.get();
-    }
-    if (!item) {
-        Debug::LogError("StartCrafting: " + gameObject()->name() + " has no item to craft");
-        return;
-    }
-    if (!item->OnAssemblingComplete.Contains(this, &HumanCollector::OnAssemblingComplete))
-        item->OnAssemblingComplete.Subscribe(this, &HumanCollector::OnAssemblingComplete);
-    item->IncreaseAssemblingCount();
-    OnAssemblingStart();
-    craftLoopSound_ = CraftLoopSound(item);
-    if (ISoundMusic* s = Sound()) s->PlayStopLoopSound(craftLoopSound_, true, this);
-}
-
-void HumanCollector::OnAssemblingStart() {
-    if (Animator* an = animator.get()) an->SetBool("Crafting", true);
-    isBusy = true;
-}
-
-void HumanCollector::OnAssemblingComplete() {
-    if (Animator* an = animator.get()) an->SetBool("Crafting", false);
-    if (ISoundMusic* s = Sound()) s->PlayStopLoopSound(craftLoopSound_, false, this);
-    if (ItemImprovement* item = craftItemPoint.get()) {
-        item->OnAssemblingStart.Unsubscribe(this, &HumanCollector::OnAssemblingStart);
-        item->OnAssemblingComplete.Unsubscribe(this, &HumanCollector::OnAssemblingComplete);
-    }
-    if (managerParams) managerParams->collectorActionType = CollectorActionType::craftFinished;
-    CraftComplete();
-}
-
-void HumanCollector::CraftComplete() {
-    isBusy = false;
-    craftItemPoint.reset();
-    if (ResourceManager* rm = Scheduler()) rm->TaskCompleted(this, managerParams);
+    const std::optional<SoundType> loop = LootContainerSounds::FromList(container->GetSoundTypes()).lootingLoop;
+    if (!loop) return;
+    if (ISoundMusic* s = Sound()) s->PlayStopLoopSound(*loop, isLooting, this);
 }
 
 // ---------------------------------------------------------------- moving
@@ -725,7 +279,7 @@ void HumanCollector::AgentReachedDestination() {
     inMoving = false;
     switch (collectorActionType) {
         case CollectorActionType::collect:
-            if (IsResourceProducerAvailable()) {
+            if (CheckProducerOrSearchAgain()) {
                 const CollectAnimationType anim = resourceProducer->animationType;
                 if (anim != CollectAnimationType::none) SetCollectingAnimation(anim);
                 if (anim == CollectAnimationType::Looting) StartLooting();

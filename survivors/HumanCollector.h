@@ -146,8 +146,13 @@ public:
     /// the target (others hold the way to its point); it then stops where it is.
     bool IsStuckWithinReach(float remaining);
     /// False while unloading; true for an existing, enabled producer that can give the
-    /// current entry's type; otherwise the work stops and a new search follows in 0.2 s.
-    bool IsResourceProducerAvailable();
+    /// current entry's type. Asks only: see CheckProducerOrSearchAgain.
+    bool IsResourceProducerAvailable() const;
+    /// IsResourceProducerAvailable, and when the producer fails (not while unloading) the
+    /// work stops and a new search follows in 0.2 s (SearchProducerAgain).
+    bool CheckProducerOrSearchAgain();
+    /// The work animations stop and a producer search follows in 0.2 s.
+    void SearchProducerAgain();
     /// Working at a producer that has been destroyed or deactivated meanwhile (its pending
     /// portions are gone with it): the work stops and a new search follows in 0.2 s.
     void CheckProducerLost();
@@ -193,8 +198,6 @@ private:
     bool SpeedParameters(float& levelCount, float& maxMovementSpeed) const;
     /// The craft type of the tool in hand (none without one).
     ResourceType ToolType() const;
-    /// The loop sound while crafting at the item.
-    SoundType CraftLoopSound(ItemImprovement* item) const;
     Main* MainOrShared() const;
     ResourceManager* Scheduler() const;
     ISoundMusic* Sound() const;

@@ -1,0 +1,69 @@
+#include "survivors/ProducerChoice.h"
+
+#include <algorithm>
+
+#include "core/Main.h"
+#include "craft/AbstractStorage.h"
+#include "economy/ResourceProducerSO.h"
+#include "producers/AbstractResourceProducer.h"
+#include "survivors/AbstractResourceCollector.h"
+
+namespace ash {
+
+namespace {
+float PriorityOf(const AbstractResourceProducer* p) { return p->SOData ? p->SOData->priority : 0.0f; }
+}  // namespace
+
+bool MustSkipStorage(const AbstractResourceCollector& survivor, Main* main, ResourceType type) {
+    const bool fillingStorage = survivor.managerParams && !survivor.managerParams->collectResourceTask;
+    const bool destinationKeepsType =
+        main && survivor.craftItemPoint && survivor.craftItemPoint.get() == main->GetStorageWithThisResource(type);
+    return fillingStorage || destinationKeepsType;
+}
+
+AbstractResourceProducer* ChooseProducer(const AbstractResourceCollector& survivor, ResourceType type,
+                                         const std::vector<AbstractResourceProducer*>& producers, Main* main) {
+    std::vector<AbstractResourceProducer*> candidates;
+    for (AbstractResourceProducer* p : producers)
+        if (p->CanProduce(type)) candidates.push_back(p);
+
+    // never fetch from the storage being filled
+    if (MustSkipStorage(survivor, main, type)) {
+        for (auto it = candidates.begin(); it != candidates.end(); ++it)
+            if ((*it)->GetComponent<AbstractStorage>()) {
+                candidates.erase(it);
+                break;
+            }
+    }
+
+    std::stable_sort(candidates.begin(), candidates.end(), [](const AbstractResourceProducer* a, const AbstractResourceProducer* b) {
+        return PriorityOf(a) > PriorityOf(b);
+    });
+    std::vector<AbstractResourceProducer*> kept;
+    bool barSet = false;
+    float bar = 0.0f;
+    for (AbstractResourceProducer* p : candidates) {
+        const AbstractResourceCollector* holder = p->reservedCollector.get();
+        if (holder && holder != &survivor) continue;
+        if (!barSet) {
+            bar = PriorityOf(p);
+            barSet = true;
+        }
+        if (PriorityOf(p) == bar) kept.push_back(p);
+    }
+    if (barSet && bar < 0.0f) kept.clear();
+
+    AbstractResourceProducer* chosen = nullptr;
+    float best = 0.0f;
+    const Vector3 here = survivor.transform()->position();
+    for (AbstractResourceProducer* p : kept) {
+        const float d = Vector3::Distance(here, p->transform()->position());
+        if (!chosen || d < best) {
+            chosen = p;
+            best = d;
+        }
+    }
+    return chosen;
+}
+
+}  // namespace ash
