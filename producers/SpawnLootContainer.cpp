@@ -4,7 +4,7 @@
 
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
-#include "navigation/GeometryHelperForNavMeshUpdater.h"
+#include "core/vocabulary/INavMeshGeometry.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 #include "producers/ClickablesContainersHandler.h"
@@ -98,7 +98,7 @@ void SpawnLootContainer::Spill() {
 }
 
 void SpawnLootContainer::UpdateNavigation(bool collectNewColliders) {
-    if (auto* nav = GetComponent<GeometryHelperForNavMeshUpdater>()) nav->UpdateGeometry(collectNewColliders);
+    if (auto* nav = GetComponent<INavMeshGeometry>()) nav->UpdateGeometry(collectNewColliders);
 }
 
 // ---- taking ----
