@@ -1,7 +1,7 @@
 #include "producers/HeapLootContainer.h"
 
 #include "platform/loop/Engine.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "survivors/HumanCollector.h"
 
 namespace ash {

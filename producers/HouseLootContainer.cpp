@@ -4,7 +4,7 @@
 #include "economy/ResourceManager.h"
 #include "core/vocabulary/INavMeshGeometry.h"
 #include "platform/log/DebugLog.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "survivors/HumanCollector.h"
 
 namespace ash {

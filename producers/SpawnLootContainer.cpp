@@ -7,7 +7,7 @@
 #include "core/vocabulary/INavMeshGeometry.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/LootSpawner.h"
 #include "survivors/HumanCollector.h"
 

@@ -1,6 +1,6 @@
 #include "producers/TreeLootContainer.h"
 
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "survivors/HumanCollector.h"
 
 namespace ash {

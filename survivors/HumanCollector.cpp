@@ -15,7 +15,7 @@
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
 #include "economy/ResourceProducerSO.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/log/DebugLog.h"

@@ -11,7 +11,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/PanelView.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 
 namespace ash {
 

@@ -1,4 +1,4 @@
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 
 #include <algorithm>
 
