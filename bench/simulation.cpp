@@ -40,7 +40,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/RecoverableResourceProducer.h"
 #include "producers/StorageResourceProducer.h"
 #include "sound/SoundMusic.h"

@@ -6,6 +6,9 @@
 
 namespace ash {
 
+// Main refers to the save manager, which lives a layer above it
+ASH_COMPONENT_DEFINED(Main)
+
 // ---- lifecycle and the start-up barrier ----
 
 void Main::Awake() {

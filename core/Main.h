@@ -14,8 +14,7 @@
 #include "core/PriceRecalculator.h"
 #include "core/vocabulary/CollectablesItemCount.h"
 #include "core/vocabulary/ProduceResource.h"
-#include "economy/WalkCollectParameters.h"
-#include "persistence/SavingManager.h"
+#include "core/vocabulary/WalkCollectParameters.h"
 #include "platform/events/Event.h"
 #include "platform/math/Math.h"
 #include "platform/routines/Routine.h"
@@ -35,7 +34,7 @@ class ResourceProducerSO;
 class CollectorData;
 
 class Main : public MainRefs {
-    ASH_COMPONENT(Main)
+    ASH_COMPONENT_DECLARED(Main)
 public:
     /// The scene's instance; set first thing at creation.
     static inline Ref<Main> shared;

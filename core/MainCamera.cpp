@@ -1,6 +1,7 @@
 // Main: screen-to-world points and the camera alignment on a target.
 
 #include "core/Main.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "platform/camera/CameraGestures.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Physics.h"
@@ -33,7 +34,7 @@ std::optional<Vector3> Main::GetCameraPositionForTarget(const Vector3& targetPos
     rt->SetRotation(cam->transform()->rotation());
     // the camera plane (layer 10) lies behind the target as the camera looks at it
     RaycastHit hit;
-    if (!Physics::Raycast(rt->position(), -rt->forward(), hit, 100.0f, 1u << 10)) return std::nullopt;
+    if (!Physics::Raycast(rt->position(), -rt->forward(), hit, 100.0f, 1u << kCameraGroundLayer)) return std::nullopt;
     return Vector3(hit.point.x, cam->transform()->position().y, hit.point.z);
 }
 
@@ -42,7 +43,7 @@ void Main::SetCameraGesturesEnabled(bool on) {
 }
 
 void Main::AlignCameraOnTarget(const Vector3& targetPos, bool leanCameraInclude, bool onEndActionEnable) {
-    const std::optional<Vector3> to = GetCameraPositionForTarget(targetPos, engine().scene().Find("Raycaster"));
+    const std::optional<Vector3> to = GetCameraPositionForTarget(targetPos, engine().scene().Find(kRaycasterObject));
     if (!to) return;
     if (leanCameraInclude) SetCameraGesturesEnabled(false);
     Tween move = Tween::Move(mainCamera->transform(), *to, 1.0f);

@@ -8,7 +8,7 @@
 #include "economy/ResourceManager.h"
 #include "expeditions/ExpeditionHandler.h"
 #include "expeditions/ExpeditionTransportManager.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "sound/SoundMusic.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"

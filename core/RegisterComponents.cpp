@@ -11,7 +11,7 @@
 #include "expeditions/ExpeditionTransportManager.h"
 #include "persistence/SavingManager.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "sound/SoundMusic.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"

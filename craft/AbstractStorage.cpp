@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "craft/IProducerControl.h"
+#include "core/vocabulary/IProducerControl.h"
 #include "platform/log/DebugLog.h"
 
 namespace ash {

@@ -1,6 +1,7 @@
 #include "craft/Bedroom.h"
 
 #include "core/Main.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "craft/SimpleCraftItem.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
@@ -29,7 +30,7 @@ void Bedroom::SpawnNewSurvivor() {
         Debug::LogError("Bedroom: no Main in the scene, no new survivor");
         return;
     }
-    GameObject* point = engine().scene().Find("PersSpawnPoint");
+    GameObject* point = engine().scene().Find(kPersSpawnPointObject);
     if (!point) {
         Debug::LogError("Bedroom: the scene has no object \"PersSpawnPoint\", no new survivor");
         return;

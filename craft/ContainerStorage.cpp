@@ -1,6 +1,6 @@
 #include "craft/ContainerStorage.h"
 
-#include "craft/IProducerControl.h"
+#include "core/vocabulary/IProducerControl.h"
 #include "platform/scene/Transform.h"
 
 namespace ash {

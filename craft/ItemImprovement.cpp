@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Main.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 
@@ -37,8 +38,8 @@ void ItemImprovement::SetItemLevel(int lvl) {
     Transform* t = transform();
     if (!t) return;
     for (Transform* child : t->children())
-        if (child->gameObject()->name().find("Level") != std::string::npos) child->gameObject()->SetActive(false);
-    const std::string wanted = "Level " + std::to_string(lvl);
+        if (child->gameObject()->name().find(kLevelNamePart) != std::string::npos) child->gameObject()->SetActive(false);
+    const std::string wanted = LevelChildName(lvl);
     for (Transform* child : t->children())
         if (child->gameObject()->name() == wanted) {
             child->gameObject()->SetActive(true);
@@ -57,7 +58,7 @@ int ItemImprovement::GetLevelsCount() const {
     int result = 0;
     for (const Transform* child : t->children()) {
         const std::string& name = child->gameObject()->name();
-        if (name.find("Level") == std::string::npos) continue;
+        if (name.find(kLevelNamePart) == std::string::npos) continue;
         // "Level 3": the piece after the first blank, up to the next one
         const size_t first = name.find(' ');
         if (first == std::string::npos) continue;
@@ -223,7 +224,7 @@ bool ItemImprovement::IsIStorageItem() const { return dynamic_cast<const IStorag
 
 bool ItemImprovement::ShowConstructionSite(ResourceType resourceType, const std::function<bool(GameObject*)>& keep) {
     Transform* t = transform();
-    Transform* site = t ? t->Find("Level 0") : nullptr;
+    Transform* site = t ? t->Find(LevelChildName(0)) : nullptr;
     if (!site) return false;
     site->gameObject()->SetActive(true);
     for (Transform* child : site->children())

@@ -1,5 +1,6 @@
 #include "craft/SimpleCraftItem.h"
 
+#include "core/vocabulary/SceneConventions.h"
 #include "craft/CraftNavigation.h"
 
 namespace ash {

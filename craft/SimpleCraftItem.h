@@ -35,7 +35,4 @@ public:
     void OnAssemblingCompleteProcedure() override;
 };
 
-/// The tag of construction-site children that stay shown while resources arrive.
-inline constexpr const char* kDontHideOnStartTag = "DontHideOnStart";
-
 }  // namespace ash

@@ -11,7 +11,7 @@
 
 #include "core/NumberCulture.h"
 #include "core/vocabulary/TagValue.h"
-#include "economy/AdditionalParameters.h"
+#include "core/vocabulary/AdditionalParameters.h"
 
 namespace ash {
 

@@ -5,6 +5,7 @@
 #include "ads/AdsHandler.h"
 #include "core/vocabulary/IAirdropExtension.h"
 #include "core/vocabulary/ISoundMusic.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "platform/loop/Engine.h"
 #include "producers/AbstractResourceProducer.h"
 
@@ -13,7 +14,7 @@ namespace ash::airdrop {
 bool IsLandingSurface(const GameObject* other) {
     if (!other) return false;
     const std::string& name = other->name();
-    return name == "Terrain" || name.find("Airdrop") != std::string::npos;
+    return name == kTerrainObject || name.find(kAirdropNamePart) != std::string::npos;
 }
 
 void Remove(AbstractResourceProducer& crate, IAirdropExtension& ext, float delay) {

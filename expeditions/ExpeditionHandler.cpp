@@ -5,6 +5,7 @@
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/vocabulary/IResourceProducerExtention.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "craft/HumanCraft.h"
 #include "expeditions/AbstractTransport.h"
 #include "platform/log/DebugLog.h"
@@ -84,7 +85,7 @@ AbstractResourceProducer* ExpeditionHandler::GenerateResources(AbstractTransport
     AbstractResourceProducer* producer = LoadTemplate("GenerateResources");
     if (!producer) return nullptr;
     Transform* truck = transport->transform();
-    Transform* point = truck->childCount() > 0 ? truck->GetChild(0)->Find("ResourceProducerPoint") : nullptr;
+    Transform* point = truck->childCount() > 0 ? truck->GetChild(0)->Find(kResourceProducerPointObject) : nullptr;
     if (!point) {
         Debug::LogError("GenerateResources: " + transport->gameObject()->name() +
                         " has no \"ResourceProducerPoint\" under its first child; the load sits on the truck itself");

@@ -16,7 +16,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 #include "producers/AbstractResourceProducer.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "ui/UI.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/Main.h"
 #include "core/SharedObjects.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "craft/ItemImprovement.h"
 #include "expeditions/GoldenAirdropDelivery.h"
 #include "expeditions/GoldenAirdropResource.h"
@@ -64,7 +65,7 @@ bool GoldenAirdropBtn::CallMethod(std::string_view name) {
 
 void GoldenAirdropBtn::OnClick() {
     GoldenAirdropDelivery::Start(*this, collectablesItemCount.resourceType, collectablesItemCount.count, nullptr);
-    if (GameObject* panel = engine().scene().Find("Choose Airdrop Panel")) panel->SetActive(false);
+    if (GameObject* panel = engine().scene().Find(kChooseAirdropPanelObject)) panel->SetActive(false);
 }
 
 void GoldenAirdropBtn::DumpState(nlohmann::json& out) const {

@@ -3,6 +3,7 @@
 #include "ads/AdsHandler.h"
 #include "core/Main.h"
 #include "core/SharedObjects.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "expeditions/GoldenAirdropResource.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
@@ -32,7 +33,7 @@ Routine GoldenAirdropDelivery::CreateAirdropObject(ResourceType resource, float 
     (existing ? existing : crate)->AddResourceCount(resource, count);
     if (!data) {
         Main* m = Main::shared.get();
-        GameObject* point = scene.Find("AirdropsPoint");
+        GameObject* point = scene.Find(kAirdropsPointObject);
         if (m && point) m->AlignCameraOnTarget(point->transform()->position(), true, true);
     } else {
         crate->SetSound(false);

@@ -4,6 +4,7 @@
 
 #include "core/Main.h"
 #include "core/vocabulary/ISoundMusic.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Physics.h"
@@ -61,7 +62,7 @@ void PickupTruck::UpdateBodyTilt() {
     Transform* w1 = wheelsList[0].get();
     Transform* w2 = wheelsList[2].get();
     if (!w1 || !w2) return;
-    const uint32_t mask = LayerMask::AllExcept({2});
+    const uint32_t mask = LayerMask::AllExcept({kIgnoreRaycastLayer});
     RaycastHit h1, h2;
     if (!Physics::Raycast(w1->position(), Vector3::down(), h1, kGroundRayLength, mask)) return;
     if (!Physics::Raycast(w2->position(), Vector3::down(), h2, kGroundRayLength, mask)) return;

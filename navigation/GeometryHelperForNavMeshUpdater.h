@@ -11,15 +11,14 @@
 
 #include <vector>
 
-#include "platform/physics/Collider.h"
+#include "core/vocabulary/INavMeshGeometry.h"
 #include "navigation/NavMeshUpdater.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ash {
 
-
-
-class GeometryHelperForNavMeshUpdater : public Behaviour {
+class GeometryHelperForNavMeshUpdater : public Behaviour, public INavMeshGeometry {
     ASH_COMPONENT(GeometryHelperForNavMeshUpdater)
 public:
     // ---- fields, in declaration order ----
@@ -48,7 +47,7 @@ public:
     /// Without a collider on the object itself: "Bounds collider not set", nothing else.
     /// @param[in] collectNewColliders  true when the object still has (new) geometry that
     ///                                 agents must walk around, false when it is gone
-    virtual void UpdateGeometry(bool collectNewColliders);
+    void UpdateGeometry(bool collectNewColliders) override;
 
     /// The colliders of the active objects of the subtree, plus the included ones, minus
     /// the excepted ones, into collectedList.

@@ -3,7 +3,7 @@
 #include "core/Main.h"
 #include "craft/AbstractStorage.h"
 #include "economy/CollectResourceTask.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/ContainerOpening.h"
 #include "survivors/HumanCollector.h"
 

@@ -20,7 +20,7 @@
 #include "core/vocabulary/IIDExtention.h"
 #include "core/vocabulary/ISODataHandler.h"
 #include "core/vocabulary/ProduceResource.h"
-#include "craft/IProducerControl.h"
+#include "core/vocabulary/IProducerControl.h"
 #include "economy/ResourceProducerSO.h"
 #include "platform/routines/Routine.h"
 

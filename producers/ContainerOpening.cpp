@@ -4,7 +4,7 @@
 #include "economy/ResourceManager.h"
 #include "platform/log/DebugLog.h"
 #include "platform/scene/Scene.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "survivors/HumanCollector.h"
 
 namespace ash::opening {

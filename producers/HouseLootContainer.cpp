@@ -2,9 +2,9 @@
 
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
-#include "navigation/GeometryHelperForNavMeshUpdater.h"
+#include "core/vocabulary/INavMeshGeometry.h"
 #include "platform/log/DebugLog.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "survivors/HumanCollector.h"
 
 namespace ash {
@@ -50,7 +50,7 @@ void HouseLootContainer::OnOpened() {
     }
 
     Redraw();
-    if (auto* nav = gameObject()->GetComponentInChildren<GeometryHelperForNavMeshUpdater>(true)) nav->UpdateGeometry(true);
+    if (auto* nav = gameObject()->GetComponentInChildren<INavMeshGeometry>(true)) nav->UpdateGeometry(true);
     // the house reports only its starting survivor; its order stays with the scheduler
     if (starting)
         if (ResourceManager* rm = opening::Scheduler(*this)) rm->TaskCompleted(starting, nullptr);

@@ -6,7 +6,7 @@
 #include "economy/CollectResourceTask.h"
 #include "producers/AbstractResourceProducer.h"
 #include "platform/loop/Engine.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash {

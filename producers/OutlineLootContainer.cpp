@@ -5,7 +5,7 @@
 
 #include "economy/CollectResourceTask.h"
 #include "platform/loop/Engine.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/PropFolder.h"
 #include "survivors/HumanCollector.h"
 

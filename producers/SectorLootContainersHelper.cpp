@@ -1,6 +1,6 @@
 #include "producers/SectorLootContainersHelper.h"
 
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 
 namespace ash {
 

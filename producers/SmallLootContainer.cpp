@@ -4,7 +4,7 @@
 
 #include "core/Main.h"
 #include "craft/ItemImprovement.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/OpeningTime.h"
 #include "survivors/CollectorCraftDataOps.h"
 #include "survivors/HumanCollector.h"

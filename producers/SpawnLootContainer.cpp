@@ -4,10 +4,10 @@
 
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
-#include "navigation/GeometryHelperForNavMeshUpdater.h"
+#include "core/vocabulary/INavMeshGeometry.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/LootSpawner.h"
 #include "survivors/HumanCollector.h"
 
@@ -29,7 +29,7 @@ void SpawnLootContainer::Spill() {
 }
 
 void SpawnLootContainer::UpdateNavigation(bool collectNewColliders) {
-    if (auto* nav = GetComponent<GeometryHelperForNavMeshUpdater>()) nav->UpdateGeometry(collectNewColliders);
+    if (auto* nav = GetComponent<INavMeshGeometry>()) nav->UpdateGeometry(collectNewColliders);
 }
 
 // ---- taking ----

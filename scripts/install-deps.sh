@@ -2,7 +2,7 @@
 # Installs the Debian packages Ashgrove builds and tests with (only those missing).
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librecast-dev libbullet-dev libtweeny-dev

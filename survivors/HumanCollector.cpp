@@ -12,7 +12,7 @@
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/log/DebugLog.h"

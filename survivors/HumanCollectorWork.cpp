@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Main.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/LootContainerSounds.h"
 #include "core/vocabulary/ISoundMusic.h"
@@ -69,7 +70,7 @@ void HumanCollector::LetsCollectIt() {
         ChooseProducer(*this, type, engine().scene().FindObjectsOfType<AbstractResourceProducer>(), m);
     if (chosen) {
         resourceProducer = Ref<AbstractResourceProducer>(chosen);
-        if (chosen->gameObject()->layer() == 6) chosen->reservedCollector = Ref<AbstractResourceCollector>(this);
+        if (chosen->gameObject()->layer() == kSingleCollectorLayer) chosen->reservedCollector = Ref<AbstractResourceCollector>(this);
         backpackProducersList.emplace_back(chosen);
         ShowTools(type, true);
         MoveToTarget(chosen->transform(), chosen->GetStopDistance(type));
@@ -132,7 +133,7 @@ bool HumanCollector::IsCollectingAtProducer() const {
 void HumanCollector::ShowPickUpVFX() {
     if (!IsCollectingAtProducer() || !CheckProducerOrSearchAgain()) return;
     AbstractResourceProducer* p = resourceProducer.get();
-    if (p->gameObject()->name().find("Golden") != std::string::npos && requiredItemCount) {
+    if (p->gameObject()->name().find(kGoldenNamePart) != std::string::npos && requiredItemCount) {
         // golden loot goes into the backpack in one go
         const float left = std::max(0.0f, p->GetRemainResourceCount(requiredItemCount->resourceType));
         TakeResource(std::clamp(requiredItemCount->count, 0.0f, left));
@@ -220,7 +221,7 @@ void HumanCollector::HideBackpack() { survivor_looks::HideBackpackLoad(backpack.
 
 void HumanCollector::GoUnload() {
     if (AbstractResourceProducer* p = resourceProducer.get())
-        if (p->gameObject()->name().find("GoldenLoot") != std::string::npos) p->reservedCollector.reset();
+        if (p->gameObject()->name().find(kGoldenLootNamePart) != std::string::npos) p->reservedCollector.reset();
     collectorActionType = CollectorActionType::unload;
     // the survivor is on its way out: a search scheduled before must not turn it round
     CancelInvoke("LetsCollectIt");
@@ -286,7 +287,7 @@ Routine HumanCollector::UnloadRoutine() {
         CollectingComplete();
     }
     if (ISoundMusic* s = Sound()) {
-        const bool unique = agentTarget && agentTarget->gameObject()->name() == "TrainResourcesStorage";
+        const bool unique = agentTarget && agentTarget->gameObject()->name() == kTrainResourcesStorageObject;
         s->PlaySound(unique ? SoundType::uniqueResourcesUnloadBackpack : SoundType::unloadBackpack);
     }
 }

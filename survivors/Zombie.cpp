@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Main.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/ContainerOpening.h"
 #include "survivors/AbstractResourceCollector.h"
 

@@ -3,20 +3,21 @@
 #include <algorithm>
 
 #include "core/Main.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "platform/loop/Engine.h"
 
 namespace ash {
 
 void CameraFollowSceneObjTutorial::Start() {
     TutorialBlockOf::Start();
-    raycaster = Ref<GameObject>(engine().scene().Find("Raycaster"));
+    raycaster = Ref<GameObject>(engine().scene().Find(kRaycasterObject));
 }
 
 void CameraFollowSceneObjTutorial::Update() {
     if (!dataBlock || !dataBlock->cameraTarget) return;
     Main* m = GameMain();
     if (!m || !m->mainCamera) return;
-    if (!raycaster) raycaster = Ref<GameObject>(engine().scene().Find("Raycaster"));
+    if (!raycaster) raycaster = Ref<GameObject>(engine().scene().Find(kRaycasterObject));
     const std::optional<Vector3> to = m->GetCameraPositionForTarget(dataBlock->cameraTarget->position(), raycaster.get());
     if (!to) return;
     Transform* cam = m->mainCamera->transform();

@@ -1,6 +1,7 @@
 #include "tutorial/CameraSeeOnSceneObjTutorial.h"
 
 #include "core/Main.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "platform/loop/Engine.h"
 #include "platform/tween/Tween.h"
 
@@ -19,7 +20,7 @@ void CameraSeeOnSceneObjTutorial::OnStepStartProcedure(AbstractTutorialBlockPart
     m->SetCameraGesturesEnabled(false);
     if (!dataBlock || !dataBlock->cameraTarget || !m->mainCamera) return;
     const std::optional<Vector3> to =
-        m->GetCameraPositionForTarget(dataBlock->cameraTarget->position(), engine().scene().Find("Raycaster"));
+        m->GetCameraPositionForTarget(dataBlock->cameraTarget->position(), engine().scene().Find(kRaycasterObject));
     if (!to) return;
     Ref<CameraSeeOnSceneObjTutorial> self(this);
     Tween::Move(m->mainCamera->transform(), *to, dataBlock->moveTime).OnComplete([self] {

@@ -4,13 +4,14 @@
 
 #include "core/Main.h"
 #include "core/SharedObjects.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "craft/ItemImprovement.h"
 #include "navigation/FootStepPath.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/PanelView.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 
 namespace ash {
 
@@ -153,7 +154,7 @@ void BigLootContainerUI::SetRequirements(bool canOpen, ResourceType need, int ne
     if (GameObject* none = noToolsNeeded.get()) {
         ILootContainer* c = lootContainer.get();
         Transform* node = c ? c->GetTransform() : nullptr;
-        const bool wheel = node && node->gameObject()->name().find("Wheel") != std::string::npos;
+        const bool wheel = node && node->gameObject()->name().find(kWheelNamePart) != std::string::npos;
         none->SetActive(wheel || (need == ResourceType::none && canOpen && !pathBlock));
     }
 }

@@ -12,6 +12,7 @@
 #include "core/vocabulary/EnumParse.h"
 #include "core/vocabulary/ICraftPanelUI.h"
 #include "core/vocabulary/ILootContainer.h"
+#include "core/vocabulary/ILootContainerPanel.h"
 #include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -23,7 +24,7 @@ namespace ash {
 class IScriptableObjectData;
 class FootStepPath;
 
-class BigLootContainerUI : public MainRefs, public ICraftPanelUI {
+class BigLootContainerUI : public MainRefs, public ICraftPanelUI, public ILootContainerPanel {
     ASH_COMPONENT(BigLootContainerUI)
 public:
     BigLootContainerUI() = default;
@@ -81,7 +82,7 @@ public:
     /// @param[in] need       the tool, item or stock type named (none: nothing needed)
     /// @param[in] needLevel  the level the need asks for (0: none)
     /// @param[in] count      units of stock needed (0: a tool or item level)
-    void SetRequirements(bool canOpen, ResourceType need, int needLevel, float count);
+    void SetRequirements(bool canOpen, ResourceType need, int needLevel, float count) override;
 
     /// Open: the button is disabled, the container sends survivors, the panel closes.
     void OnClickOpenBtn();
@@ -94,7 +95,7 @@ public:
     void DestroyPanel();
     /// Removes the panel without the closing reactions (a new panel replaces it); its
     /// buttons do nothing from now on.
-    void Dismiss();
+    void Dismiss() override;
 
     /// Whether a path block stands between the survivors and the container.
     bool HasPathBlock() const { return hasPathBlock_; }

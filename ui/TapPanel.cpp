@@ -2,6 +2,7 @@
 
 #include "ads/AdsHandler.h"
 #include "core/Main.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "expeditions/AirPlane.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/ISoundMusic.h"
@@ -23,7 +24,7 @@ GameObject* TapPanel::OnTap(const Vector2& screenPoint) {
     if (!cam) return nullptr;
     const Ray ray = cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
     RaycastHit hit;
-    if (!Physics::Raycast(ray, hit, kRayLength, LayerMask::AllExcept({2, 9, 10}))) return nullptr;
+    if (!Physics::Raycast(ray, hit, kRayLength, LayerMask::AllExcept({kIgnoreRaycastLayer, kNotTappableLayer, kCameraGroundLayer}))) return nullptr;
     OnObjectTapped(hit.gameObject);
     return hit.gameObject;
 }

@@ -2,7 +2,7 @@
 #include "content/ActionRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Button.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "ui/BigLootContainerUI.h"
 
 namespace ash {

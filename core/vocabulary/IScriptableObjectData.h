@@ -11,8 +11,8 @@
 #include "core/vocabulary/NeedOtherResource.h"
 #include "core/vocabulary/NeedResource.h"
 #include "core/vocabulary/TagValue.h"
-#include "economy/AdditionalParameters.h"
-#include "economy/CraftParameters.h"
+#include "core/vocabulary/AdditionalParameters.h"
+#include "core/vocabulary/CraftParameters.h"
 
 namespace ash {
 

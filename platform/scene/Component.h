@@ -61,5 +61,20 @@ public:                                                                         
     std::unique_ptr<::ash::Component> Clone() const override { return std::make_unique<T>(*this); } \
     const ::ash::TypeInfo& Type() const override { return ::ash::TypeInfoOf<T>(#T); }
 
+// The same for a class whose header only declares the classes some of its designer
+// references point to (they live in a layer above it): the header says
+// ASH_COMPONENT_DECLARED(T), and one .cpp that sees every referenced class says
+// ASH_COMPONENT_DEFINED(T) inside the class's namespace.
+#define ASH_COMPONENT_DECLARED(T)                                                             \
+public:                                                                                       \
+    static constexpr const char* kTypeName = #T;                                              \
+    const char* TypeName() const override { return #T; }                                      \
+    std::unique_ptr<::ash::Component> Clone() const override;                                 \
+    const ::ash::TypeInfo& Type() const override;
+
+#define ASH_COMPONENT_DEFINED(T)                                                              \
+    std::unique_ptr<::ash::Component> T::Clone() const { return std::make_unique<T>(*this); } \
+    const ::ash::TypeInfo& T::Type() const { return ::ash::TypeInfoOf<T>(#T); }
+
 // references in designer fields need the object's class wherever a component is described
 #include "platform/scene/GameObject.h"

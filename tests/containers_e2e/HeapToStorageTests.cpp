@@ -32,7 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/HeapLootContainer.h"
 #include "producers/LootDestroyResource.h"
 #include "producers/StorageResourceProducer.h"

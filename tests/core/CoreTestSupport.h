@@ -17,7 +17,7 @@
 #include "expeditions/ExpeditionHandler.h"
 #include "expeditions/ExpeditionTransportManager.h"
 #include "platform/loop/Engine.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "sound/SoundMusic.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "tutorial/Tutorial.h"

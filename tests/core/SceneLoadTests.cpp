@@ -3,6 +3,7 @@
 #include "CoreTestSupport.h"
 #include "content/ActionRegistry.h"
 #include "content/SceneLoader.h"
+#include "persistence/SavingManager.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace ash {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "persistence/SavingManager.h"
 
 namespace ash {
 namespace {

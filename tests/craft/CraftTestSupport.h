@@ -13,7 +13,7 @@
 #include "core/Main.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "craft/AbstractStorage.h"
-#include "craft/IProducerControl.h"
+#include "core/vocabulary/IProducerControl.h"
 #include "craft/ItemImprovement.h"
 #include "economy/RequiredResourcesSO.h"
 #include "economy/StorageSO.h"

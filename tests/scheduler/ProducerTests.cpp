@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "SchedulerTestSupport.h"
+#include "persistence/SavingManager.h"
 
 namespace ash::test {
 namespace {

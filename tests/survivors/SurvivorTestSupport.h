@@ -35,7 +35,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "producers/AbstractResourceProducer.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/StorageResourceProducer.h"
 #include "sound/SoundMusic.h"
 #include "survivors/CollectorCraftDataOps.h"

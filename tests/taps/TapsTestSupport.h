@@ -48,7 +48,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "producers/AbstractResourceProducer.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "sound/SoundMusic.h"
 #include "survivors/CollectorCraftDataOps.h"
 #include "survivors/HumanCollector.h"

@@ -1,13 +1,15 @@
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 
 #include <algorithm>
 
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/vocabulary/ICraftPanelUI.h"
+#include "core/vocabulary/ILootContainerPanel.h"
 #include "core/vocabulary/ISoundMusic.h"
 #include "core/vocabulary/ITutorial.h"
 #include "core/vocabulary/LootContainerSounds.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "craft/AbstractStorage.h"
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
@@ -25,7 +27,6 @@
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/CollectorCraftDataOps.h"
 #include "survivors/HumanCollector.h"
-#include "ui/BigLootContainerUI.h"
 
 namespace ash {
 
@@ -96,7 +97,7 @@ Main* ClickablesContainersHandler::MainOrShared() const { return main ? main.get
 
 GameObject* ClickablesContainersHandler::World() const {
     for (const auto& o : engine().scene().objects())
-        if (o->IsAlive() && o->name() == "World") return o.get();
+        if (o->IsAlive() && o->name() == kWorldObject) return o.get();
     return nullptr;
 }
 
@@ -127,9 +128,9 @@ GameObject* ClickablesContainersHandler::CreateCraftPanel(GameObject* panelTempl
     return panel;
 }
 
-BigLootContainerUI* ClickablesContainersHandler::OpenPanelFor(ILootContainer* c) {
+ILootContainerPanel* ClickablesContainersHandler::OpenPanelFor(ILootContainer* c) {
     if (GameObject* old = lootContainerPanel.get()) {
-        if (BigLootContainerUI* ui = old->GetComponent<BigLootContainerUI>())
+        if (ILootContainerPanel* ui = old->GetComponent<ILootContainerPanel>())
             ui->Dismiss();
         else
             engine().scene().Destroy(old);
@@ -144,7 +145,7 @@ BigLootContainerUI* ClickablesContainersHandler::OpenPanelFor(ILootContainer* c)
     }
     GameObject* panel = CreateCraftPanel(tmpl, ObjectOf(c), c->GetOpenPoint());
     lootContainerPanel = panel;
-    BigLootContainerUI* ui = panel->GetComponent<BigLootContainerUI>();
+    ILootContainerPanel* ui = panel->GetComponent<ILootContainerPanel>();
     if (!ui) Debug::LogError("ClickablesContainersHandler: the container panel template has no BigLootContainerUI");
     return ui;
 }
@@ -155,13 +156,13 @@ void ClickablesContainersHandler::OnPlayerTapObjectProducerSO(ILootContainer* c)
     const std::string name = go ? go->name() : std::string();
     // wheels wait until the tutorial has shown where they are
     ITutorial* tutorialRunner = TutorialRunner();
-    if (Contains(name, "Wheel") && tutorialRunner && tutorialRunner->IsBeforeTag("tutorial_7442")) return;
-    if (name == "Car_Small_Dynamite") {
+    if (Contains(name, kWheelNamePart) && tutorialRunner && tutorialRunner->IsBeforeTag("tutorial_7442")) return;
+    if (name == kCarSmallDynamiteObject) {
         Main* m = MainOrShared();
         if (!m || !m->HaveAnyStorageThisResource(ResourceType::trainWheel, 1.0f)) return;
     }
     if (IsTapIgnored(c)) return;
-    BigLootContainerUI* panel = OpenPanelFor(c);
+    ILootContainerPanel* panel = OpenPanelFor(c);
     if (!panel) return;
     std::shared_ptr<IScriptableObjectData> data = c->GetSOData();
     const NeedResourceChoice choice = requirements::ProducerNeeds(MainOrShared(), data.get());
@@ -171,7 +172,7 @@ void ClickablesContainersHandler::OnPlayerTapObjectProducerSO(ILootContainer* c)
 
 void ClickablesContainersHandler::OnPlayerTapObjectRequaredSO(ILootContainer* c) {
     if (!c || IsTapIgnored(c)) return;
-    BigLootContainerUI* panel = OpenPanelFor(c);
+    ILootContainerPanel* panel = OpenPanelFor(c);
     if (!panel) return;
     std::shared_ptr<IScriptableObjectData> data = c->GetSOData();
     const NeedResourceChoice chosen = requirements::RequiredNeeds(MainOrShared(), data.get());
@@ -278,7 +279,7 @@ void ClickablesContainersHandler::DrawOutLine(Outlinable* outline, bool isHacked
     if (!outline) return;
     Main* m = MainOrShared();
     const std::string& name = outline->gameObject()->name();
-    if (Contains(name, "Wheel")) {
+    if (Contains(name, kWheelNamePart)) {
         ItemImprovement* farm = m ? m->GetCraftItemImprovement(ResourceType::farm) : nullptr;
         ITutorial* t = TutorialRunner();
         if (t && t->IsTutorialActive() && !(farm && farm->IsEnable())) {
@@ -287,7 +288,7 @@ void ClickablesContainersHandler::DrawOutLine(Outlinable* outline, bool isHacked
         }
         outline->SetEffectOn(true);
     }
-    if (name == "Car_Small_Dynamite") {
+    if (name == kCarSmallDynamiteObject) {
         if (m && m->HaveAnyStorageThisResource(ResourceType::trainWheel, 1.0f)) {
             outline->SetEffectOn(true);
         } else {

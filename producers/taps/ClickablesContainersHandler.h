@@ -33,7 +33,7 @@
 namespace ash {
 
 class AbstractResourceCollector;
-class BigLootContainerUI;
+class ILootContainerPanel;
 class IScriptableObjectData;
 class ItemImprovement;
 class Outlinable;
@@ -168,8 +168,8 @@ private:
     GameObject* CreateCraftPanel(GameObject* panelTemplate, GameObject* caller, Transform* point);
     /// The guards every tap shares (opened, opening, hidden outline, no tap needed).
     bool IsTapIgnored(ILootContainer* c);
-    /// Destroys the open panel and makes a new one for `c`; its BigLootContainerUI or none.
-    BigLootContainerUI* OpenPanelFor(ILootContainer* c);
+    /// Destroys the open panel and makes a new one for `c`; its container panel or none.
+    ILootContainerPanel* OpenPanelFor(ILootContainer* c);
     /// Repeats the tap of the open panel's container to rebuild the panel.
     void RebuildPanel();
     ItemImprovement* HumanCraftItem();
