@@ -7,8 +7,8 @@
 /// last write is less than 5 s old), at a level change. Nothing is read or written in
 /// debug mode, nor when the engine has no persistent data folder.
 ///
-/// Subsystems beyond the tutorial step, craft items, skills, survivors, containers (path
-/// blocks among them) and producers — the trucks and the golden airdrops — take part
+/// Subsystems beyond those (the tutorial step, craft items, skills, survivors, containers
+/// and path blocks, producers and truck loads, trucks, golden airdrops) can take part
 /// through ISavedStateHandler (core/vocabulary/ISavedStateHandler.h).
 
 #include <memory>
@@ -117,6 +117,8 @@ private:
     void CallHandlers(SavedStatePart part, bool recover);
 
     // restore steps
+    /// Waits for the truck manager, then puts the trucks and passengers back.
+    Routine RecoverTransportsStates();
     void RecoverCraftItems();
     void RecoverSkills();
     void RecoverCollectors();

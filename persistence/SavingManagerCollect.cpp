@@ -12,6 +12,8 @@
 #include "platform/loop/Engine.h"
 #include "producers/AbstractResourceProducer.h"
 #include "producers/ClickablesContainersHandler.h"
+#include "expeditions/ExpeditionTransportManager.h"
+#include "expeditions/GoldenAirdropResource.h"
 #include "tutorial/Tutorial.h"
 #include "survivors/AbstractResourceCollector.h"
 
@@ -36,11 +38,21 @@ void SavingManager::CollectAllParameters() {
     Log("CollectAllParameters_4");
     const int producers = CollectProducers();
     Log("CollectAllParameters_5", std::to_string(producers));
+    if (ExpeditionTransportManager* m = ExpeditionTransportManager::shared.get()) {
+        auto list = NewSaveList<std::shared_ptr<TransportState>>();
+        for (auto& st : m->CollectTransportsStates()) list->push_back(std::move(st));
+        savingData->transportStatesList = list;
+        savingData->startExpeditionDateTime = m->startExpeditionDateTime;
+    }
     CallHandlers(SavedStatePart::trucks, false);
     Log("CollectAllParameters_6");
     if (Tutorial* t = tutorial ? tutorial.get() : Tutorial::shared.get(); t && t->GetStepsCount() > 0)
         savingData->tutorialStep = t->step;
     Log("CollectAllParameters_7");
+    auto airdrops = NewSaveList<std::shared_ptr<AirdropData>>();
+    for (GoldenAirdropResource* crate : engine().scene().FindObjectsOfType<GoldenAirdropResource>())
+        airdrops->push_back(crate->GetAirdropData());
+    savingData->airdropDatasList = airdrops;
     CallHandlers(SavedStatePart::airdrops, false);
     Log("CollectAllParameters_8");
 }

@@ -19,6 +19,8 @@
 #include "platform/loop/Engine.h"
 #include "producers/AbstractResourceProducer.h"
 #include "producers/ClickablesContainersHandler.h"
+#include "expeditions/ExpeditionTransportManager.h"
+#include "expeditions/GoldenAirdropDelivery.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "tutorial/Tutorial.h"
 
@@ -93,12 +95,24 @@ void SavingManager::RecoverAllParameters() {
     Log("RecoverAllParameters_6");
     const int producers = RecoverProducers();
     Log("RecoverAllParameters_7", std::to_string(producers));
+    StartCoroutine(RecoverTransportsStates());
     CallHandlers(SavedStatePart::trucks, true);
     Log("RecoverAllParameters_8");
+    if (savingData->airdropDatasList)
+        for (const auto& d : *savingData->airdropDatasList)
+            if (d) GoldenAirdropDelivery::Start(*this, d->resourceType, d->count, d);
     CallHandlers(SavedStatePart::airdrops, true);
     Log("RecoverAllParameters_9");
     isSavingDataLoadComplete = true;
     Log("RecoverAllParameters_10");
+}
+
+Routine SavingManager::RecoverTransportsStates() {
+    co_await WaitUntil{[] { return ExpeditionTransportManager::shared.get() != nullptr; }};
+    ExpeditionTransportManager* manager = ExpeditionTransportManager::shared.get();
+    // the expedition runs on the wall clock from its saved start
+    manager->startExpeditionDateTime = savingData->startExpeditionDateTime;
+    if (savingData->transportStatesList) manager->RecoverTransportsStates(*savingData->transportStatesList);
 }
 
 void SavingManager::RecoverCraftItems() {

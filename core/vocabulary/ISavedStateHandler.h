@@ -1,7 +1,8 @@
 #pragma once
 /// A subsystem whose state lives in the save record beside the ones the save manager
 /// restores itself (the tutorial step, craft items, skills, survivors, containers and path
-/// blocks, producers). The save
+/// blocks, producers, trucks, golden airdrops): a new subsystem joins here instead of
+/// changing the save manager. The save
 /// manager finds every scene component carrying this interface and calls it at the step
 /// of its part, in creation order: at load before the first frame (Recover…) and each
 /// time the record is refreshed before a write (Collect…).
@@ -15,9 +16,10 @@ namespace ash {
 class SavingData;
 class SavingManager;
 
+/// The step a handler runs at: right after the save manager's own trucks or airdrops step.
 enum class SavedStatePart {
-    trucks,     ///< `transportStatesList`, `startExpeditionDateTime`
-    airdrops,   ///< `airdropDatasList`
+    trucks,
+    airdrops,
 };
 
 class ISavedStateHandler {

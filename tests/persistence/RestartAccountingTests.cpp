@@ -12,6 +12,7 @@
 #include "core/vocabulary/IResourceProducerExtention.h"
 #include "producers/AbstractResourceProducer.h"
 #include "producers/StorageResourceProducer.h"
+#include "expeditions/AirdropResource.h"
 
 namespace ash::test {
 namespace {
@@ -26,6 +27,8 @@ Amounts Held(Engine& e) {
         for (const auto& c : it->collectedList) a[c.resourceType] += c.count;
     for (AbstractResourceProducer* p : e.scene().FindObjectsOfType<AbstractResourceProducer>(true)) {
         if (dynamic_cast<StorageResourceProducer*>(p) || !p->SOData) continue;
+        // a simple (not golden) airdrop crate has no save record: the game does not keep it
+        if (dynamic_cast<AirdropResource*>(p)) continue;
         std::set<ResourceType> types;
         for (const auto& out : p->SOData->itemsList) types.insert(out.produceResourceType);
         for (ResourceType t : types) a[t] += p->GetRemainResourceCount(t);

@@ -31,3 +31,4 @@ inline std::filesystem::path FreshDataDir(const std::string& name) {
 }
 
 }  // namespace ash::test
+
