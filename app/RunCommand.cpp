@@ -9,15 +9,17 @@
 namespace ash::cli {
 
 void AddRunCommand(CLI::App& app, int& exitCode) {
-    auto* cmd = app.add_subcommand("run", "Load a scene, simulate it headless and write a state dump");
+    auto* cmd = app.add_subcommand("run", "Load a game or a scene, simulate it headless and write a state dump");
     auto flags = std::make_shared<RunFlags>();
-    cmd->add_option("SCENE", flags->options.scene, "Scene file (JSON), e.g. data/demo/level1.scene.json")->required();
+    cmd->add_option("SCENE", flags->options.scene, "Game file or scene file (JSON), e.g. data/demo/game.json or data/demo/level1.scene.json")->required();
     AddRunFlags(*cmd, *flags, 60.0);
     cmd->footer(
         "The dump is one JSON object: \"time\", \"frames\", \"physicsSteps\", \"seed\", \"clock\",\n"
         "\"objects\" (every object by path with what its components show), \"systems\" and \"log\".\n"
         "Scripts are JSON lists of {\"at\": seconds, \"action\": NAME, ...}; `ashgrove actions`\n"
-        "lists the actions. Scene format, settings and nesting limits: docs/scene-format.md.\n"
+        "lists the actions. The end of the run is the app quitting (it saves, as the quit action\n"
+        "does); a second run with the same --data-dir starts from that save. Scene and game\n"
+        "formats, settings and nesting limits: docs/scene-format.md.\n"
         "Exit codes: 0 done, 2 bad usage, 3 bad input (scene, script, data), or with --strict a\n"
         "script action that failed (the message names its place in the script).");
     cmd->callback([flags, &exitCode] {

@@ -71,7 +71,9 @@ void BM_DemoLevelPlay(benchmark::State& state) {
         o.script = demo / "level1.play.json";
         o.seconds = 1800;
         o.quiet = true;
+        // each play starts a new game: no save of the run before
         o.dataDir = std::filesystem::temp_directory_path() / "ashgrove-bench-simulation";
+        std::filesystem::remove_all(o.dataDir);
         const std::vector<PlayGoal> goals = LoadPlayGoals(*o.script);
         Runner runner(o);
         runner.Load();

@@ -34,6 +34,7 @@ void RegisterTutorialActions(ActionRegistry& r);
 void RegisterPathBlockActions(ActionRegistry& r);
 void RegisterExpeditionActions(ActionRegistry& r);
 void RegisterAdsActions(ActionRegistry& r);
+void RegisterAppActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -53,6 +54,7 @@ void RegisterAll() {
     RegisterGenericActions(act);
     RegisterCraftActions(act);
     RegisterCoreActions(act);
+    RegisterAppActions(act);
     RegisterCoreComponents(reg);
     RegisterEconomyComponents(reg);
     RegisterSurvivorComponents(reg);

@@ -23,21 +23,30 @@ void Runner::Load() {
     if (options_.startTime) s.startTime = *options_.startTime;
     s.dataDir = options_.dataDir.empty() ? DefaultDataRoot() : options_.dataDir;
     s.echoLog = !options_.quiet;
-    engine_ = std::make_unique<Engine>(s);
-    if (options_.audio) engine_->GetSystem<AudioMixer>();  // before the scene, so nothing goes unheard
+    game_ = std::make_shared<GameFile>(GameFile::Open(options_.scene));
     if (options_.script) {
         script_ = Script::Load(*options_.script);
         script_->SetStrict(options_.strict);
     }
-    if (options_.adsConfigUrl.empty()) {
-        LoadScene(*engine_, options_.scene);
-        return;
-    }
-    // the address given on the command line wins over the scene's own
-    nlohmann::json doc = ReadJsonFile(options_.scene);
-    if (doc.is_object() && (!doc.contains("settings") || doc["settings"].is_object()))
-        doc["settings"]["adsConfigUrl"] = options_.adsConfigUrl;
-    LoadScene(*engine_, doc, options_.scene);
+    // the address given on the command line wins over the scenes' own
+    if (!options_.adsConfigUrl.empty())
+        for (GameScene& sc : game_->scenes)
+            if (sc.doc.is_object() && (!sc.doc.contains("settings") || sc.doc["settings"].is_object()))
+                sc.doc["settings"]["adsConfigUrl"] = options_.adsConfigUrl;
+    engine_ = std::make_unique<Engine>(s);
+    if (options_.audio) engine_->GetSystem<AudioMixer>();  // before the scene, so nothing goes unheard
+    game_->ApplyPreferenceDefaults(engine_->preferences());
+    source_ = std::make_shared<GameSceneSource>(game_);
+    engine_->SetBuildScenes(game_->SceneNames(), source_);
+    const GameScene& first = game_->scenes.front();
+    engine_->scene().SetName(first.name);
+    LoadScene(*engine_, first.doc, first.file);
+}
+
+void Runner::SetScript(std::optional<Script> script, double offset) {
+    script_ = std::move(script);
+    if (script_) script_->SetStrict(options_.strict);
+    scriptOffset_ = offset;
 }
 
 std::filesystem::path Runner::DumpLinesPath() const {
@@ -61,12 +70,19 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
     double nextDump = options_.dumpEvery;
     const double end = options_.seconds;
     const double dt = 1.0 / options_.fps;
-    if (script_) script_->RunDue(e, e.frameTime(), actionListener_);
-    while (e.frameTime() + 1e-9 < end) {
+    auto runScript = [&] {
+        if (script_) script_->RunDue(e, e.frameTime() - scriptOffset_, actionListener_);
+    };
+    runScript();
+    // a quit during this run (the quit action) ends it; a run resumed after an earlier
+    // one's end goes on
+    const bool quitBefore = e.hasQuit();
+    while (e.frameTime() + 1e-9 < end && (quitBefore || !e.hasQuit())) {
         if (StrictFailure()) break;
         if (stop && stop(e)) break;
         e.Step(std::min(dt, end - e.frameTime()));
-        if (script_) script_->RunDue(e, e.frameTime(), actionListener_);
+        if (!source_->failure().empty()) throw ContentError(options_.scene.string(), "", source_->failure());
+        runScript();
         if (options_.dumpEvery > 0 && e.frameTime() + 1e-9 >= nextDump) {
             lines << BuildDump(e, false).dump() << '\n';
             nextDump += options_.dumpEvery;
@@ -85,6 +101,8 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
             progressShown = true;
         }
     }
+    // the end of a run is the app quitting
+    e.Quit();
     wallSeconds_ = std::chrono::duration<double>(clock::now() - t0).count();
     if (progressShown) std::fprintf(stderr, "\n");
 }

@@ -1,7 +1,9 @@
 #pragma once
-/// A headless run of a scene: load, step the frame loop for the asked simulated time as
-/// fast as the machine allows (or paced to the wall clock), apply the script's actions
-/// at their times, write dumps.
+/// A headless run of a game or a scene: load, step the frame loop for the asked simulated
+/// time as fast as the machine allows (or paced to the wall clock), apply the script's
+/// actions at their times, write dumps. A game file starts its first scene (the loading
+/// scene) and lets the game change scenes by name; a scene file is a game of one scene.
+/// The end of a run is the app quitting (the quit call reaches every behaviour).
 
 #include <filesystem>
 #include <functional>
@@ -10,13 +12,14 @@
 #include <optional>
 #include <string>
 
+#include "content/GameFile.h"
 #include "content/Script.h"
 #include "platform/loop/Engine.h"
 
 namespace ash {
 
 struct RunOptions {
-    std::filesystem::path scene;
+    std::filesystem::path scene;  ///< a scene file or a game file
     double seconds = 60;
     uint64_t seed = 0;
     double fps = 30;
@@ -40,10 +43,17 @@ public:
     explicit Runner(RunOptions options);
     ~Runner();
 
-    /// Loads the scene and the script; throws ContentError on bad input.
+    /// Loads the game (or scene) and the script; throws ContentError on bad input.
     void Load();
-    /// Runs until the time is over or `stop` answers true (checked each frame).
+    /// Runs until the time is over, the app quits (the `quit` action) or `stop` answers
+    /// true (checked each frame); then the app quits. Throws ContentError when a scene
+    /// the game changes to cannot be built.
     void Run(const std::function<bool(Engine&)>& stop = {});
+    /// Replaces the script; its times count from `offset` simulated seconds (play uses
+    /// it to start a level's orders when the level's scene is in place).
+    void SetScript(std::optional<Script> script, double offset = 0);
+    /// The game being run.
+    const GameFile& game() const { return *game_; }
     /// Writes the final dump if one was asked for; false with `error` on failure.
     bool WriteDump(std::string* error) const;
     /// Renders the run's sound into the `audio` file if one was asked for; false with
@@ -65,6 +75,9 @@ private:
     RunOptions options_;
     std::unique_ptr<Engine> engine_;
     std::optional<Script> script_;
+    double scriptOffset_ = 0;
+    std::shared_ptr<GameFile> game_;
+    std::shared_ptr<GameSceneSource> source_;
     double wallSeconds_ = 0;
     std::function<void(const ScriptEntry&)> actionListener_;
 };

@@ -1,5 +1,6 @@
 #include "core/Main.h"
 
+#include "craft/CraftItemsLevelToNewSceneTranslation.h"
 #include "persistence/SavingManager.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"

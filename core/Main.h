@@ -76,6 +76,7 @@ public:
         f.Field("lobbyPoint", &Main::lobbyPoint);
         f.Field("ghostCraftItem", &Main::ghostCraftItem);
         f.Field("itemCraftedPSObj", &Main::itemCraftedPSObj);
+        f.Field("craftItemsLevelToNewSceneTranslation", &Main::craftItemsLevelToNewSceneTranslation);
     }
 
     /// Main's creation step runs before the other managers' when they are created together.
@@ -129,6 +130,13 @@ public:
     std::vector<ItemImprovement*> GetEnableCraftItems(const std::vector<ItemImprovement*>* exeptItemsList);
     /// Raises OnItemCrafted, squashes the item and plays the crafted effect.
     void OnAssemblingCompleteSendItem(ItemImprovement* item);
+
+    // ---- level change ----
+    /// The player ends the level: the preference "sceneIndex" advances (back to 0 after
+    /// the last level), the save record is prepared for the next level (craft levels of
+    /// the carry-over table, the survivors when the next level is 1) and written once,
+    /// and "Scene_<index>" is loaded.
+    void EndLevel();
 
     // ---- survivors ----
     /// Spawns a survivor near `pos` (template by saved data, tag or in list order).

@@ -10,6 +10,7 @@
 #include "expeditions/ExpeditionHandler.h"
 #include "expeditions/ExpeditionTransportManager.h"
 #include "persistence/SavingManager.h"
+#include "core/SceneLoader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "producers/taps/ClickablesContainersHandler.h"
 #include "sound/SoundMusic.h"
@@ -34,6 +35,7 @@ void RegisterCoreComponents(ComponentRegistry& reg) {
     reg.Register<ExpeditionHandler>();
     reg.Register<SoundMusic>();
     reg.Register<SavingManager>();
+    reg.Register<SceneLoader>();
 }
 
 }  // namespace ash

@@ -3,6 +3,8 @@
 #include "craft/BackPack.h"
 #include "craft/Bedroom.h"
 #include "craft/ContainerStorage.h"
+#include "craft/ContentReplacer.h"
+#include "craft/CraftItemsLevelToNewSceneTranslation.h"
 #include "craft/Farm.h"
 #include "craft/HumanCraft.h"
 #include "craft/KPP.h"
@@ -32,6 +34,9 @@ void RegisterCraftComponents(ComponentRegistry& reg) {
     reg.Register<HumanCraft>();
     reg.Register<KPP>();
     reg.Register<TrainFillCraftItem>();
+    // level carry-over and seasonal artwork
+    reg.Register<CraftItemsLevelToNewSceneTranslation>();
+    reg.Register<ContentReplacer>();
 }
 
 }  // namespace ash

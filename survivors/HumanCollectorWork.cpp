@@ -13,6 +13,7 @@
 #include "craft/ItemImprovement.h"
 #include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
+#include "persistence/SavingManager.h"
 #include "economy/ResourceProducerSO.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
@@ -209,7 +210,12 @@ void HumanCollector::RecieveResource(float count, float remainCount) {
     if (requiredItemCount != before) tempCollectedList.clear();
 }
 
-void HumanCollector::OnReceiveResourceProcedure(ResourceType type, float count) { PutInBackpack(type); }
+void HumanCollector::OnReceiveResourceProcedure(ResourceType type, float count) {
+    PutInBackpack(type);
+    // the save keeps what backpacks carry, so that a restart delivers it
+    Main* m = MainOrShared();
+    if (m && m->savingManager) m->savingManager->AddResourceToBackpack(type, count);
+}
 
 void HumanCollector::PutInBackpack(ResourceType type) {
     survivor_looks::ShowBackpackLoad(backpack.get(), type, backpackCollectedCount);
@@ -253,6 +259,8 @@ Routine HumanCollector::UnloadRoutine() {
     }
     const ResourceType arrived = backpackCollectedResource;
     item->ReceiveResource(arrived, backpackCollectedCount, true);
+    if (Main* m = MainOrShared(); m && m->savingManager)
+        m->savingManager->RemoveResourceFromBackpack(arrived, backpackCollectedCount);
 
     backpackCollectedCount = 0.0f;
     backpackProducersList.clear();

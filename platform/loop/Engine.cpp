@@ -76,6 +76,50 @@ void Engine::Step(double dt) {
     ResumeRoutines(false);
     RunTimedCalls();
     scene_->FlushDestroys(time_);
+    AdvanceSceneLoad();
+}
+
+void Engine::SetBuildScenes(std::vector<std::string> names, std::shared_ptr<SceneSource> source) {
+    buildScenes_ = std::move(names);
+    sceneSource_ = std::move(source);
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
+    if (pendingLoad_) {
+        log_.Write(time_, LogLevel::Warning,
+                   "LoadSceneAsync: \"" + name + "\" asked while \"" + pendingLoad_->name_ + "\" is loading; ignored");
+        return pendingLoad_;
+    }
+    const bool inBuild = std::find(buildScenes_.begin(), buildScenes_.end(), name) != buildScenes_.end();
+    if (!inBuild || !sceneSource_ || !sceneSource_->Has(name)) {
+        log_.Write(time_, LogLevel::Error,
+                   "Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        return nullptr;
+    }
+    pendingLoad_ = std::make_shared<SceneLoadOperation>();
+    pendingLoad_->name_ = name;
+    return pendingLoad_;
+}
+
+void Engine::AdvanceSceneLoad() {
+    if (!pendingLoad_) return;
+    SceneLoadOperation& op = *pendingLoad_;
+    if (op.frames_ < kSceneLoadFrames) ++op.frames_;
+    op.progress_ = 0.9f * static_cast<float>(op.frames_) / static_cast<float>(kSceneLoadFrames);
+    if (op.frames_ < kSceneLoadFrames || !op.allowSceneActivation) return;
+    // the end of a frame: no behaviour of the old scene is running
+    std::shared_ptr<SceneLoadOperation> keep = pendingLoad_;
+    pendingLoad_.reset();
+    scene_->Unload(op.name_);
+    // the physics world, navigation meshes, tweens … belong to the scene that went; the
+    // new scene's come with their first use (objects kept across the change use none)
+    systems_.clear();
+    std::string error;
+    op.ok_ = sceneSource_ && sceneSource_->Build(*this, op.name_, error);
+    if (!op.ok_) log_.Write(time_, LogLevel::Error, "Scene '" + op.name_ + "' could not be built: " + error);
+    ++sceneLoads_;
+    op.progress_ = 1.0f;
+    op.done_ = true;
 }
 
 void Engine::RunPhysicsStep() {
@@ -102,6 +146,8 @@ void Engine::SetFocus(bool focus) {
 }
 
 void Engine::Quit() {
+    if (quit_) return;
+    quit_ = true;
     gCurrent = this;
     scene_->ForEachBehaviour([](Behaviour& b) {
         if (b.awoken() && b.isActiveAndEnabled()) b.OnApplicationQuit();

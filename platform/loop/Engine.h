@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/log/DebugLog.h"
+#include "platform/loop/SceneLoadOperation.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Files.h"
@@ -42,6 +43,17 @@ struct EngineSettings {
     /// Where preferences and the persistent data live (empty = not kept on disk).
     std::filesystem::path dataDir;
     bool echoLog = false;  ///< log lines also go to stderr
+};
+
+/// Where the scenes of the build come from: the content layer builds a scene by name
+/// into the engine's (emptied) scene.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    /// Whether a scene of that name is in the build.
+    virtual bool Has(const std::string& name) const = 0;
+    /// Builds the scene into engine.scene(); false with `error` when it could not.
+    virtual bool Build(Engine& engine, const std::string& name, std::string& error) = 0;
 };
 
 /// A part of the platform stepped with the frame (physics world, agents, tweens …).
@@ -99,8 +111,25 @@ public:
     /// Frames until `seconds` more simulated seconds have passed (or `stop` says so).
     void RunFor(double seconds, const std::function<bool()>& stop = {});
     void SetFocus(bool focus);
-    /// The quit call to every behaviour.
+    /// The quit call to every behaviour (once; later calls do nothing).
     void Quit();
+    /// Whether Quit has run.
+    bool hasQuit() const { return quit_; }
+
+    // ---- scenes of the build ----
+    /// Frames a scene load takes before the new scene is built.
+    static constexpr int kSceneLoadFrames = 10;
+    /// The scene names of the build, in build order, and where they come from.
+    void SetBuildScenes(std::vector<std::string> names, std::shared_ptr<SceneSource> source);
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    int sceneCountInBuildSettings() const { return static_cast<int>(buildScenes_.size()); }
+    /// Starts loading the scene `name` of the build in place of the running one. None
+    /// (logged) when the build has no such scene; the pending load when one is running.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    /// The load in progress, or none.
+    const std::shared_ptr<SceneLoadOperation>& pendingSceneLoad() const { return pendingLoad_; }
+    /// Scene loads completed since start (each one replaced the running scene).
+    int sceneLoads() const { return sceneLoads_; }
 
     Random& random() { return random_; }
     Clock& clock() { return clock_; }
@@ -146,6 +175,7 @@ private:
     void RunPhysicsStep();
     void ResumeRoutines(bool fixedPhase);
     void RunTimedCalls();
+    void AdvanceSceneLoad();
 
     EngineSettings settings_;
     std::unique_ptr<Scene> scene_;
@@ -162,6 +192,11 @@ private:
     long long frame_ = 0;
     long long fixedSteps_ = 0;
     bool inFixed_ = false;
+    bool quit_ = false;
+    std::vector<std::string> buildScenes_;
+    std::shared_ptr<SceneSource> sceneSource_;
+    std::shared_ptr<SceneLoadOperation> pendingLoad_;
+    int sceneLoads_ = 0;
 
     struct RoutineEntry {
         RoutineId id;

@@ -41,6 +41,8 @@ public:
     Scene* scene() const { return scene_; }
     /// Kept in a template store, outside the running scene.
     bool isTemplate() const { return isTemplate_; }
+    /// Kept when the scene is replaced by another (set on the root: Scene::DontDestroyOnLoad).
+    bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
     /// "Root/Child/Grandchild".
     std::string Path() const;
 
@@ -118,6 +120,7 @@ private:
     bool activeInHierarchy_ = true;
     bool isTemplate_ = false;
     bool destroyMarked_ = false;
+    bool dontDestroyOnLoad_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -20,6 +20,27 @@ Scene::~Scene() {
     templateObjects_.clear();
 }
 
+void Scene::DontDestroyOnLoad(GameObject* go) {
+    if (!go || go->isTemplate_) return;
+    while (go->transform()->parent()) go = go->transform()->parent()->gameObject();
+    go->dontDestroyOnLoad_ = true;
+}
+
+void Scene::Unload(const std::string& newName) {
+    auto roots = roots_;
+    for (GameObject* r : roots)
+        if (r->IsAlive() && !r->dontDestroyOnLoad_) DestroyNow(r);
+    CompactBehaviours();
+    // what was destroyed now no longer waits for a delayed destroy
+    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](const PendingDestroy& d) { return !d.target; }),
+                    destroys_.end());
+    templates_.clear();
+    assets_.clear();
+    settings_ = nlohmann::json::object();
+    name_ = newName;
+    ++structureVersion_;
+}
+
 // ---- creating ----
 
 GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {

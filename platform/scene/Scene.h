@@ -23,6 +23,16 @@ public:
     ~Scene();
 
     const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    /// Keeps `go`'s root object (and its tree) when the scene is replaced by another. The
+    /// engine systems (physics, navigation, tweens) start anew with the next scene, so a
+    /// kept object must not use them.
+    void DontDestroyOnLoad(GameObject* go);
+    /// The scene is replaced: every root object not kept is destroyed now (OnDisable,
+    /// OnDestroy), the templates, designer data and settings go, and the scene takes
+    /// `newName`. The engine calls it at the end of a frame.
+    void Unload(const std::string& newName);
     Engine* engine() const { return engine_; }
 
     // ---- creating ----

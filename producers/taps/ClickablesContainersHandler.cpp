@@ -16,6 +16,7 @@
 #include "economy/RequiredResourcesSO.h"
 #include "economy/ResourceManager.h"
 #include "economy/ResourceProducerSO.h"
+#include "persistence/SavingManager.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 #include "platform/outline/Outlinable.h"
@@ -84,8 +85,9 @@ void ClickablesContainersHandler::OnDestroy() {
 
 bool ClickablesContainersHandler::CallMethod(std::string_view name) {
     if (name == "SaveDataDelayed") {
-        // the save after an opening: the save manager writes no file yet, so the timed
-        // call lands here and has nothing to write
+        // the save 3 s after an opening
+        Main* m = MainOrShared();
+        if (m && m->savingManager) m->savingManager->SaveData(true);
         return true;
     }
     return MainRefs::CallMethod(name);

@@ -68,15 +68,16 @@ TEST_F(DemoRuns, TheDumpNamesEnumerationsAndShowsRotationsLoadStateAndSurvivorBo
         ASSERT_TRUE((*it).contains("rotation")) << it.key();
         ASSERT_EQ((*it)["rotation"].size(), 3u) << it.key();
     }
-    GameObject* survivor = r.engine().scene().FindByPath("Crew/Survivor0");
+    // (Survivor0 leaves on the expedition and its truck drops it in the survivors' folder)
+    GameObject* survivor = r.engine().scene().FindByPath("Crew/Survivor1");
     ASSERT_NE(survivor, nullptr);
     const Vector3 e = survivor->transform()->localEulerAngles();
-    EXPECT_EQ(d["objects"]["Crew/Survivor0"]["rotation"], json({e.x, e.y, e.z}));
+    EXPECT_EQ(d["objects"]["Crew/Survivor1"]["rotation"], json({e.x, e.y, e.z}));
 
-    // the demo runs in debug mode: the load counts as complete at once
+    // a first start (no save file): the load is complete at once
     EXPECT_EQ(d["objects"]["Managers"]["components"]["SavingManager"]["isSavingDataLoadComplete"], true);
 
-    const json& h = d["objects"]["Crew/Survivor0"]["components"]["HumanCollector"];
+    const json& h = d["objects"]["Crew/Survivor1"]["components"]["HumanCollector"];
     for (const char* key : {"collectedList", "tempCollectedList", "backpackProducersList", "isWorkingOnLastRequaredItem",
                             "idleReportInterval"})
         EXPECT_TRUE(h.contains(key)) << key;

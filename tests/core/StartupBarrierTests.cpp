@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "../support/FreshDataDir.h"
 
 #include "CoreTestSupport.h"
 #include "persistence/SavingManager.h"
@@ -149,7 +150,9 @@ TEST_F(BarrierFixture, FewerThanTwelveNeverFireAndMainSaysOnceWhichAreMissing) {
 TEST_F(BarrierFixture, DebugModeSkipsTheLoadAndFreezesSaving) {
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "debug" : "normal");
-        Engine e;
+        EngineSettings settings;
+        settings.dataDir = test::FreshDataDir("barrier");
+        Engine e(settings);
         e.log().SetEcho(false);
         Scene& s = e.scene();
         if (debug) s.settings()["debugMode"] = true;
@@ -159,9 +162,10 @@ TEST_F(BarrierFixture, DebugModeSkipsTheLoadAndFreezesSaving) {
         main->savingManager = saving;
         AddManagers(s);
         s.EndBatch();
-        EXPECT_EQ(saving->isLoadRequested, !debug);
+        // a normal start reads the data folder (no file: a first start); debug reads nothing
+        EXPECT_EQ(saving->path.empty(), debug);
         EXPECT_EQ(saving->dontSave, debug);
-        EXPECT_EQ(saving->isSavingDataLoadComplete, debug);
+        EXPECT_TRUE(saving->isSavingDataLoadComplete);
     }
 }
 

@@ -1,6 +1,7 @@
 // The bundled demo level loads, its script runs, and the dump shows the storages' prices,
 // capacities and stocks as the designer data and the script make them.
 #include <gtest/gtest.h>
+#include "../support/FreshDataDir.h"
 
 #include "content/Dump.h"
 #include "content/Runner.h"
@@ -29,19 +30,20 @@ TEST(DemoScene, LoadsRunsItsScriptAndShowsPricesAndCapacities) {
     o.script = kDemo + "level1.script.json";
     o.seconds = 12;
     o.quiet = true;
+    o.dataDir = test::FreshDataDir("craft-demo");
     Runner runner(o);
     ASSERT_NO_THROW(runner.Load());
     runner.Run();
     Engine& e = runner.engine();
 
     // level 1 → 2 with three workers on a 6 s assembling; the level-1 price (10 × 1.5) was
-    // paid from the 28 in stock
+    // paid from the 28 in stock, and the first survivor of the new game has brought 2 more
     const auto bm = StateOf(e, "Craft/BuildingMaterialStorage", "SimpleStorage");
     EXPECT_EQ(bm["level"], 2);
     EXPECT_EQ(bm["capacity"], 60.0);
-    EXPECT_EQ(bm["stock"], nlohmann::json::parse(R"([{"resourceType":"buildingMaterial","count":13.0},
+    EXPECT_EQ(bm["stock"], nlohmann::json::parse(R"([{"resourceType":"buildingMaterial","count":15.0},
                                                     {"resourceType":"goldenBuildingMaterial","count":2.0}])"));
-    EXPECT_EQ(bm["freeSpace"]["buildingMaterial"], 47.0);
+    EXPECT_EQ(bm["freeSpace"]["buildingMaterial"], 45.0);
     EXPECT_EQ(bm["nextLevelPrices"]["buildingMaterial"], 23.0);  // 10 × 1.5 × 1.5 rounded up
 
     // built by the script: 8 building material paid its first level, then food came in

@@ -4,6 +4,7 @@
 // out in a sensible order with the amounts the designer data ask for, and the same seed
 // gives the same run.
 #include <gtest/gtest.h>
+#include "../support/FreshDataDir.h"
 
 #include <cmath>
 #include <fstream>
@@ -62,7 +63,7 @@ DemoPlay PlayDemo(uint64_t seed, const std::filesystem::path& script = kDemo / "
     o.seconds = limit;
     o.seed = seed;
     o.quiet = true;
-    o.dataDir = std::filesystem::path(ASHGROVE_BINARY_DIR) / "demo-play-data";
+    o.dataDir = test::FreshDataDir("demo-play");
     DemoPlay p;
     const std::vector<PlayGoal> goals = LoadPlayGoals(script);
     p.runner = std::make_unique<Runner>(o);
@@ -183,10 +184,11 @@ TEST(PlayDemoTest, TheCrewGathersFromTheOutskirtsAndTheBedroomBringsASurvivor) {
     EXPECT_GT(brought, 0.0f);
     EXPECT_GE(rubble + trees + brought, 10.0f + 8.0f + 8.0f + 15.0f);
 
-    // the three crew members plus the one the bedroom called in from the survivor template
+    // the three crew members, the first survivor of the new game and the one the bedroom
+    // called in, both from the survivor template
     Main* main = Main::shared.get();
     ASSERT_NE(main, nullptr);
-    ASSERT_EQ(main->resourceCollectorsList.size(), 4u);
+    ASSERT_EQ(main->resourceCollectorsList.size(), 5u);
     AbstractResourceCollector* newcomer = main->resourceCollectorsList.back().get();
     ASSERT_NE(newcomer, nullptr);
     EXPECT_EQ(newcomer->gameObject()->transform()->parent(), sc.FindByPath("Survivors")->transform());
@@ -256,7 +258,8 @@ TEST(PlayDemoTest, TheWholeCrewOnOneItemBuildsIt) {
         ASSERT_TRUE(p.result.goalsReached) << p.output;
         EXPECT_EQ(p.Item("axe")->level, 1);
         ASSERT_NE(Main::shared.get(), nullptr);
-        EXPECT_EQ(Main::shared->resourceCollectorsList.size(), static_cast<size_t>(k.crew));
+        // and the first survivor of the new game
+        EXPECT_EQ(Main::shared->resourceCollectorsList.size(), static_cast<size_t>(k.crew) + 1);
         if (!k.priceDelivered) {
             EXPECT_EQ(Delivered(p, "axe"), (std::map<std::string, double>{{"buildingMaterial", 10.0}}));
         }

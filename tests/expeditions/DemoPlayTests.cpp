@@ -2,6 +2,7 @@
 // takes one airdrop: the play lines show the boarding, the departure, the return and the
 // landing in that order, and the expedition load is carried off the truck.
 #include <gtest/gtest.h>
+#include "../support/FreshDataDir.h"
 
 #include <sstream>
 
@@ -21,7 +22,7 @@ TEST(DemoPlay, OneExpeditionAndOneAirdrop) {
     o.script = demo / "level1.play.json";
     o.seconds = 900;
     o.quiet = true;
-    o.dataDir = std::filesystem::path(ASHGROVE_BINARY_DIR) / "expedition-demo-data";
+    o.dataDir = test::FreshDataDir("expedition-demo");
     Runner runner(o);
     runner.Load();
     std::ostringstream out;

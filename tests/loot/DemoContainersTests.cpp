@@ -2,6 +2,7 @@
 // a house (whose cupboard opens with it) and the safe inside the house; three survivors
 // open them and carry the loot and the pallet's planks into the storages.
 #include <gtest/gtest.h>
+#include "../support/FreshDataDir.h"
 
 #include "content/Runner.h"
 #include "craft/AbstractStorage.h"
@@ -34,6 +35,7 @@ protected:
         o.script = kDemo + "level1.script.json";
         o.seconds = seconds;
         o.quiet = true;
+        o.dataDir = test::FreshDataDir("loot-demo");
         runner = std::make_unique<Runner>(o);
         ASSERT_NO_THROW(runner->Load());
         runner->Run();
@@ -87,10 +89,11 @@ TEST_F(DemoContainersTest, TheScriptOpensEveryContainerAndTheLootReachesTheStora
 
     // 13 rubble at 12 s (the script's stock less the level price), then 5 + 4 + 8 from the
     // heap, the tree and the pallet; 32.5 parts, then 3 + 3 + 2 from the scrap heap, the box
-    // and the safe. The food storage is full: one food loot from the cupboard waits.
+    // and the safe. The food storage is full, and with the new game's first survivor helping
+    // no loot is left waiting on the ground.
     EXPECT_FLOAT_EQ(Stock("Craft/BuildingMaterialStorage", ResourceType::buildingMaterial), 30.0f);
     EXPECT_FLOAT_EQ(Stock("Craft/PartsStorage", ResourceType::parts), 40.5f);
-    EXPECT_EQ(LootOnGround(), 1);
+    EXPECT_EQ(LootOnGround(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // after, the refresh lands within the frames its waits imply, and a heap that opens lets
 // the way run through where it stood.
 #include <sstream>
+#include "../support/FreshDataDir.h"
 
 #include "content/Play.h"
 #include "content/Runner.h"
@@ -126,7 +127,7 @@ TEST(DemoAnnex, TheBundledPlayOpensTheAnnexAndItsContainers) {
     o.script = kDemo / "level1.play.json";
     o.seconds = 3600;
     o.quiet = true;
-    o.dataDir = std::filesystem::path(ASHGROVE_BINARY_DIR) / "annex-play-data";
+    o.dataDir = test::FreshDataDir("annex-play");
     Runner runner(o);
     runner.Load();
     std::ostringstream out;

@@ -1,6 +1,7 @@
 // The bundled demo level's farm, bedroom, survivor item and train fillings after its
 // script has run.
 #include <gtest/gtest.h>
+#include "../support/FreshDataDir.h"
 
 #include "content/Runner.h"
 #include "craft/Bedroom.h"
@@ -20,6 +21,7 @@ TEST(SpecialDemo, FarmBedroomSkillsAndFillingsAfterTheScript) {
     o.script = kDemo + "level1.script.json";
     o.seconds = 12;
     o.quiet = true;
+    o.dataDir = test::FreshDataDir("special-demo");
     Runner runner(o);
     ASSERT_NO_THROW(runner.Load());
     runner.Run();

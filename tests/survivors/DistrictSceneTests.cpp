@@ -1,6 +1,7 @@
 // The survivors' district scene file: it loads, starts without survivors, gets its first
 // one at the lobby, and with its script a second one arrives and the workbench is built.
 #include <gtest/gtest.h>
+#include "../support/FreshDataDir.h"
 
 #include <fstream>
 #include <sstream>
@@ -27,7 +28,7 @@ TEST(DistrictSceneTest, TheScriptedOrderBuildsTheWorkbench) {
     o.seconds = 120;
     o.seed = 5;
     o.quiet = true;
-    o.dataDir = std::filesystem::path(ASHGROVE_BINARY_DIR) / "survivors-district-data";
+    o.dataDir = test::FreshDataDir("survivors-district");
     Runner runner(o);
     runner.Load();
     Engine& e = runner.engine();

@@ -54,6 +54,8 @@ struct TutorialTown {
         engine->log().SetEcho(false);
         engine->MakeCurrent();
         nlohmann::json doc = ReadJsonFile(DemoScenePath());
+        // the steps under test, not a new game's first survivor or a save, drive the town
+        doc["settings"]["debugMode"] = true;
         nlohmann::json tutorial = {
             {"name", "Tutorial"},
             {"components", nlohmann::json::array({{{"type", "Tutorial"}, {"fields", {{"stepDatasList", steps}}}}})},
