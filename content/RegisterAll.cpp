@@ -34,6 +34,7 @@ void RegisterTutorialActions(ActionRegistry& r);
 void RegisterPathBlockActions(ActionRegistry& r);
 void RegisterExpeditionActions(ActionRegistry& r);
 void RegisterAdsActions(ActionRegistry& r);
+void RegisterWidgetActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -73,6 +74,7 @@ void RegisterAll() {
     RegisterSoundComponents(reg);
     RegisterAdsComponents(reg);
     RegisterAdsActions(act);
+    RegisterWidgetActions(act);
 }
 
 }  // namespace ash
