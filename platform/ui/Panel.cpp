@@ -21,6 +21,14 @@ void Panel::Toggle() {
     if (GameObject* go = gameObject()) TogglePanel(*go);
 }
 
+bool Panel::CallMethod(std::string_view name) {
+    if (name == "Open") Open();
+    else if (name == "Close") Close();
+    else if (name == "Toggle") Toggle();
+    else return Behaviour::CallMethod(name);
+    return true;
+}
+
 void TogglePanel(GameObject& panel) { panel.SetActive(!panel.activeSelf()); }
 
 }  // namespace ash

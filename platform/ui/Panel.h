@@ -26,6 +26,10 @@ public:
     /// Open ↔ closed.
     void Toggle();
 
+    /// Answers "Open", "Close" and "Toggle", so a button's designer binding can open and
+    /// close the panel.
+    bool CallMethod(std::string_view name) override;
+
     void OnEnable() override { onOpened.Raise(); }
     void OnDisable() override { onClosed.Raise(); }
     void DumpState(nlohmann::json& out) const override { out["open"] = isOpen(); }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScreenBox.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
 
-class Image;
 
 /// The tints of a control's graphic by state (0–1 channels, alpha included).
 struct ColorBlock {
