@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "content/Runner.h"
@@ -88,8 +89,9 @@ inline bool ResolveRunFlags(RunFlags& f, std::string& error) {
         return false;
     }
     if (f.screenshotAt > f.options.seconds) {
-        error = "--at " + std::to_string(f.screenshotAt) + " is after the end of the run (--seconds " +
-                std::to_string(f.options.seconds) + ")";
+        std::ostringstream m;
+        m << "--at " << f.screenshotAt << " is after the end of the run (--seconds " << f.options.seconds << ")";
+        error = m.str();
         return false;
     }
     if (!f.screenshot.empty()) f.options.screenshot = f.screenshot;
