@@ -17,9 +17,9 @@ bool ParseEnumName(std::string_view name, FillMethod& out) {
     return true;
 }
 
-const char* EnumName(ImageType t) { return t == ImageType::Filled ? "Filled" : "Simple"; }
+std::string_view EnumName(ImageType t) { return t == ImageType::Filled ? "Filled" : "Simple"; }
 
-const char* EnumName(FillMethod m) {
+std::string_view EnumName(FillMethod m) {
     switch (m) {
         case FillMethod::Horizontal: return "Horizontal";
         case FillMethod::Vertical: return "Vertical";

@@ -6,6 +6,7 @@
 /// whatever lies below (other panels, the world) does not get them.
 
 #include <string>
+#include <string_view>
 
 #include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
@@ -17,8 +18,8 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
 bool ParseEnumName(std::string_view name, ImageType& out);
 bool ParseEnumName(std::string_view name, FillMethod& out);
-const char* EnumName(ImageType t);
-const char* EnumName(FillMethod m);
+std::string_view EnumName(ImageType t);
+std::string_view EnumName(FillMethod m);
 
 class Image : public Behaviour {
     ASH_COMPONENT(Image)
