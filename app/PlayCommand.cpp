@@ -64,7 +64,7 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
                 exitCode = 3;
                 return;
             }
-            if (!runner.WriteDump(&err) || !runner.WriteAudio(&err)) {
+            if (!runner.WriteScreenshot(&err) || !runner.WriteDump(&err) || !runner.WriteAudio(&err)) {
                 std::cerr << "ashgrove play: " << err << "\n";
                 exitCode = 3;
                 return;

@@ -20,6 +20,8 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
         "lists the actions. The end of the run is the app quitting (it saves, as the quit action\n"
         "does); a second run with the same --data-dir starts from that save. Scene and game\n"
         "formats, settings and nesting limits: docs/scene-format.md.\n"
+        "--screenshot FILE.svg --at S draws the screen's panels and widgets at simulated second S\n"
+        "(docs/ui.md).\n"
         "Exit codes: 0 done, 2 bad usage, 3 bad input (scene, script, data), or with --strict a\n"
         "script action that failed (the message names its place in the script).");
     cmd->callback([flags, &exitCode] {
@@ -37,7 +39,7 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
                 exitCode = 3;
                 return;
             }
-            if (!runner.WriteDump(&err) || !runner.WriteAudio(&err)) {
+            if (!runner.WriteScreenshot(&err) || !runner.WriteDump(&err) || !runner.WriteAudio(&err)) {
                 std::cerr << "ashgrove run: " << err << "\n";
                 exitCode = 3;
                 return;

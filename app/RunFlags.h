@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "content/Runner.h"
@@ -18,6 +19,8 @@ struct RunFlags {
     std::string dataDir;
     std::string dump;
     std::string audio;
+    std::string screenshot;
+    double screenshotAt = -1;  ///< < 0: the end of the run
 };
 
 inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
@@ -37,6 +40,10 @@ inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
                    "Also write a dump line every T simulated seconds to the dump file with .jsonl")
         ->check(CLI::PositiveNumber);
     cmd.add_option("--audio", f.audio, "Render what the player hears into this WAV file (48 kHz)");
+    cmd.add_option("--screenshot", f.screenshot,
+                   "Draw the screen's panels and widgets as an SVG picture to this file (see docs/ui.md)");
+    cmd.add_option("--at", f.screenshotAt, "Simulated second of the --screenshot picture (default: the end of the run)")
+        ->check(CLI::NonNegativeNumber);
     cmd.add_flag("--realtime", f.options.realtime, "Pace the run to the wall clock");
     cmd.add_option("--ads-config", f.options.adsConfigUrl,
                    "Address (http or https) of the remote ad configuration; overrides the scene setting adsConfigUrl");
@@ -77,6 +84,18 @@ inline bool ResolveRunFlags(RunFlags& f, std::string& error) {
             return false;
         }
     }
+    if (f.screenshotAt >= 0 && f.screenshot.empty()) {
+        error = "--at needs --screenshot FILE.svg";
+        return false;
+    }
+    if (f.screenshotAt > f.options.seconds) {
+        std::ostringstream m;
+        m << "--at " << f.screenshotAt << " is after the end of the run (--seconds " << f.options.seconds << ")";
+        error = m.str();
+        return false;
+    }
+    if (!f.screenshot.empty()) f.options.screenshot = f.screenshot;
+    if (f.screenshotAt >= 0) f.options.screenshotAt = f.screenshotAt;
     return true;
 }
 

@@ -35,6 +35,7 @@ void RegisterPathBlockActions(ActionRegistry& r);
 void RegisterExpeditionActions(ActionRegistry& r);
 void RegisterAdsActions(ActionRegistry& r);
 void RegisterAppActions(ActionRegistry& r);
+void RegisterWidgetActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -75,6 +76,7 @@ void RegisterAll() {
     RegisterSoundComponents(reg);
     RegisterAdsComponents(reg);
     RegisterAdsActions(act);
+    RegisterWidgetActions(act);
 }
 
 }  // namespace ash

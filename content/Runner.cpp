@@ -9,6 +9,7 @@
 #include "content/Dump.h"
 #include "content/SceneLoader.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/ui/ScreenSvg.h"
 
 namespace ash {
 
@@ -73,7 +74,12 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
     auto runScript = [&] {
         if (script_) script_->RunDue(e, e.frameTime() - scriptOffset_, actionListener_);
     };
+    auto shotDue = [&] {
+        if (options_.screenshot && options_.screenshotAt && !screenshotTime_ && e.frameTime() + 1e-9 >= *options_.screenshotAt)
+            WriteScreenshot(&screenshotError_);
+    };
     runScript();
+    shotDue();
     // a quit during this run (the quit action) ends it; a run resumed after an earlier
     // one's end goes on
     const bool quitBefore = e.hasQuit();
@@ -82,6 +88,7 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
         if (stop && stop(e)) break;
         e.Step(std::min(dt, end - e.frameTime()));
         if (!source_->failure().empty()) throw ContentError(options_.scene.string(), "", source_->failure());
+        shotDue();
         runScript();
         if (options_.dumpEvery > 0 && e.frameTime() + 1e-9 >= nextDump) {
             lines << BuildDump(e, false).dump() << '\n';
@@ -110,6 +117,30 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
 const ScriptFailure* Runner::StrictFailure() const {
     if (!options_.strict || !script_ || !script_->firstFailure()) return nullptr;
     return &*script_->firstFailure();
+}
+
+bool Runner::WriteScreenshot(std::string* error) {
+    if (!options_.screenshot) return true;
+    if (screenshotTime_) {
+        if (error && !screenshotError_.empty()) *error = screenshotError_;
+        return screenshotError_.empty();
+    }
+    Engine& e = *engine_;
+    screenshotTime_ = e.frameTime();
+    char caption[96];
+    if (options_.screenshotAt && e.frameTime() + 1e-9 < *options_.screenshotAt)
+        std::snprintf(caption, sizeof caption, "t = %.2f s (the run ended before %.2f s)", e.frameTime(),
+                      *options_.screenshotAt);
+    else
+        std::snprintf(caption, sizeof caption, "t = %.2f s", e.frameTime());
+    std::ofstream out(*options_.screenshot, std::ios::binary | std::ios::trunc);
+    if (out) out << ScreenSvg(e, caption);
+    if (!out) {
+        screenshotError_ = options_.screenshot->string() + ": cannot write the screen picture";
+        if (error) *error = screenshotError_;
+        return false;
+    }
+    return true;
 }
 
 bool Runner::WriteDump(std::string* error) const {

@@ -36,6 +36,10 @@ struct RunOptions {
     std::optional<std::filesystem::path> audio;
     /// The ad configuration address; overrides the scene setting "adsConfigUrl" (empty = the scene's).
     std::string adsConfigUrl;
+    /// Draw the screen as an SVG picture to this file …
+    std::optional<std::filesystem::path> screenshot;
+    /// … at the end of the first frame at or after this simulated second (none: the end).
+    std::optional<double> screenshotAt;
 };
 
 class Runner {
@@ -70,6 +74,12 @@ public:
     const ScriptFailure* StrictFailure() const;
     /// Path of the periodic dump lines (FILE.json -> FILE.jsonl).
     std::filesystem::path DumpLinesPath() const;
+    /// Writes the screen picture now if one was asked for and not yet written (Run takes it
+    /// at its time; call this after Run for a run that ended first). false with `error`
+    /// when the file cannot be written.
+    bool WriteScreenshot(std::string* error);
+    /// The simulated second the picture shows (none before it is taken).
+    std::optional<double> screenshotTime() const { return screenshotTime_; }
 
 private:
     RunOptions options_;
@@ -79,6 +89,8 @@ private:
     std::shared_ptr<GameFile> game_;
     std::shared_ptr<GameSceneSource> source_;
     double wallSeconds_ = 0;
+    std::optional<double> screenshotTime_;
+    std::string screenshotError_;
     std::function<void(const ScriptEntry&)> actionListener_;
 };
 

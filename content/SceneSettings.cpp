@@ -22,6 +22,9 @@ const std::vector<SceneSetting>& KnownSceneSettings() {
         {"web", "an object",
          "limits of web requests: connectTimeout, totalTimeout, maxBytes, maxRedirects, maxPictureSide, "
          "deliveryFrames; docs/ads.md"},
+        {"language", "a language name",
+         "the language the texts start in, one of the loaded LocalizationTable assets (default: the "
+         "first table's language); docs/ui.md"},
     };
     return kSettings;
 }
@@ -58,6 +61,8 @@ std::string CheckSceneSettings(const nlohmann::json& settings, std::string& key)
             WebRequests probe;
             std::string err;
             if (!probe.Configure(v, &err)) return "\"web\": " + err;
+        } else if (it.key() == "language") {
+            if (!v.is_string() || v.get<std::string>().empty()) return "expected a language name for \"language\"";
         } else {
             std::string known;
             for (const SceneSetting& s : KnownSceneSettings()) known += (known.empty() ? "" : ", ") + std::string(s.key);

@@ -10,6 +10,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/PanelView.h"
 #include "producers/taps/ClickablesContainersHandler.h"
 
@@ -58,9 +59,7 @@ bool BigLootContainerUI::CallMethod(std::string_view name) {
 // ------------------------------------------------------------------ texts
 
 std::string BigLootContainerUI::Localized(const std::string& key, const std::string& defaultValue) const {
-    // no localisation table is loaded in this build: every term reads as its default
-    (void)key;
-    return defaultValue;
+    return engine().GetSystem<LocalizationSystem>().GetLocalizedString(key, defaultValue);
 }
 
 std::string BigLootContainerUI::LocalizedName(const IScriptableObjectData* data) const {

@@ -8,6 +8,8 @@
 #include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
+#include "platform/ui/ScreenView.h"
+#include "platform/ui/Selectable.h"
 
 namespace ash {
 
@@ -20,12 +22,47 @@ Camera* MainCameraOf(Engine& e) {
     return nullptr;
 }
 
-/// The screen point an action names: "x" and "y" in pixels, or "object" (a path or a name)
-/// projected through the main camera.
+/// Where a finger taps a widget of the screen: the middle of its box, when the player can
+/// see it there and it is not covered by another widget; a control must be usable.
+bool ScreenPointOf(GameObject& go, Engine& e, Vector2& out, std::string& err) {
+    if (!go.activeInHierarchy()) {
+        err = "\"" + go.Path() + "\" is not shown on the screen";
+        return false;
+    }
+    for (Selectable* c : go.GetComponents<Selectable>())
+        if (std::string why = c->WhyNotUsable(); !why.empty()) {
+            err = "\"" + go.Path() + "\" cannot be used (" + why + ")";
+            return false;
+        }
+    ScreenItem seen;
+    WalkScreen(e.scene(), [&](const ScreenItem& it) {
+        if (it.object == &go) seen = it;
+    });
+    const ScreenBox view = seen.box.Intersect(seen.window);
+    if (!seen.object || !seen.inView || view.width <= 0 || view.height <= 0) {
+        err = "\"" + go.Path() + "\" is outside the screen or its scroll window";
+        return false;
+    }
+    out = view.center();
+    const ScreenHit hit = HitTest(e.scene(), out);
+    const bool reaches = hit.object && (hit.object == &go || hit.object->transform()->IsChildOf(go.transform()) ||
+                                        (hit.control && hit.control->gameObject() == &go));
+    if (!reaches) {
+        err = "\"" + go.Path() + "\" is covered at (" + std::to_string(out.x) + ", " + std::to_string(out.y) + ")" +
+              (hit.object ? " by \"" + hit.object->Path() + "\"" : std::string(" (it catches no taps)"));
+        return false;
+    }
+    return true;
+}
+
+/// The screen point an action names: "x" and "y" in pixels, or "object" (a path or a name):
+/// a widget of the screen where it is drawn, a scene object projected through the main
+/// camera.
 bool PointArg(const nlohmann::json& a, Engine& e, Vector2& out, std::string& err) {
     if (a.contains("object")) {
         GameObject* go = actions::ObjectArg(a, e, err);
         if (!go) return false;
+        if (IsOnScreenTree(*go)) return ScreenPointOf(*go, e, out, err);
         Camera* cam = MainCameraOf(e);
         if (!cam) {
             err = "no enabled camera tagged \"MainCamera\" to find \"" + go->Path() + "\" on screen";
@@ -91,7 +128,9 @@ void RegisterInputActions(ActionRegistry& r) {
             return std::string();
         },
         "{\"x\": PX, \"y\": PX} or {\"object\": PATH}, \"finger\"?: N: tap a screen point (pixels from the "
-        "bottom-left) or where the main camera sees an object; down next frame, up the frame after");
+        "bottom-left), a widget of the screen where it is drawn, or where the main camera sees an object; down next "
+        "frame, up the frame after; a tap on a widget reaches it (and not the world below), a hidden, covered or "
+        "unusable widget named by \"object\" is an error");
     r.Register(
         "touch",
         [](const nlohmann::json& a, Engine& e) {

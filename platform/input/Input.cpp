@@ -154,6 +154,14 @@ void InputSystem::Advance(long long frame, double now) {
     held_ = prim && !up_;
     pointerDelta_ = prim ? prim->touch.deltaPosition : Vector2();
     if (prim) pointer_ = prim->touch.position;
+    if (screenTaps && !taps_.empty()) {
+        // a widget's handler may read the input again: it sees this frame's touches and the
+        // taps left for the world so far
+        std::vector<Tap> recognised;
+        recognised.swap(taps_);
+        for (const Tap& t : recognised)
+            if (!screenTaps(t)) taps_.push_back(t);
+    }
 }
 
 const InputSystem::Live* InputSystem::Primary() const {

@@ -11,6 +11,7 @@
 /// moved farther is a drag.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ struct Tap {
 class InputSystem : public EngineSystem {
 public:
     const char* Name() const override { return "input"; }
+    /// The touches advance at the start of each frame, so taps on the screen's widgets are
+    /// handled at one fixed moment whoever reads the input first.
+    void OnFrameBegin() override { EnsureFrame(); }
     void OnFrame(float dt) override;
     /// The touches of this frame and the pointer.
     void Dump(nlohmann::json& out) const override;
@@ -69,6 +73,11 @@ public:
     const std::vector<Tap>& taps();
     /// Some touch has moved beyond the tap distance.
     bool dragging();
+
+    /// Takes the taps that land on the screen's widgets (buttons, panels): answers true when
+    /// the tap was on a widget, which then acts on it. Such taps are not listed in taps(),
+    /// so the world under a panel never sees them. Unset: every tap goes to the world.
+    std::function<bool(const Tap&)> screenTaps;
 
     float tapMaxMove = 20.0f;  ///< pixels
     /// The device is a desktop with a mouse rather than a handheld one (the default): a few

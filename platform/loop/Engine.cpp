@@ -58,6 +58,7 @@ void Engine::Step(double dt) {
     time_ += dt;
     deltaTime_ = static_cast<float>(dt);
     clock_.SetElapsed(time_);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
 
     scene_->RunStarts();
     // physics steps are counted from the start so no rounding accumulates

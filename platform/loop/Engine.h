@@ -3,7 +3,7 @@
 /// random generator, the debug log, preferences, the data folder, routines, timed calls
 /// and the engine systems (physics, navigation, tweens …), and runs the frame:
 ///
-///   frame(dt):  time += dt
+///   frame(dt):  time += dt; each system's OnFrameBegin (the touch input advances)
 ///     Start of behaviours not yet started
 ///     physics steps due (fixed length): FixedUpdate of behaviours, routines waiting for
 ///       the physics step, each system's OnPhysicsStep (collision callbacks)
@@ -61,6 +61,8 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual const char* Name() const = 0;
+    /// At the start of each frame, before the first frame calls and the physics steps.
+    virtual void OnFrameBegin() {}
     virtual void OnPhysicsStep(float dt) {}
     virtual void OnFrame(float dt) {}
     /// Before the object (and its components) are freed.

@@ -294,6 +294,30 @@ struct FieldIO<std::vector<U>> {
     }
 };
 
+/// Maps keyed by text (a designer table such as a language's terms), read from JSON
+/// objects; kept ordered so that every walk over them is the same.
+template <class U>
+struct FieldIO<std::map<std::string, U>> {
+    static constexpr bool kHasRefs = false;
+    static_assert(!FieldIO<U>::kHasRefs, "maps of references are not supported");
+    static void Read(std::map<std::string, U>& v, const nlohmann::json& j, FieldReader& r) {
+        if (!j.is_object()) throw FieldError("", "expected an object");
+        v.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            try {
+                FieldIO<U>::Read(v[it.key()], it.value(), r);
+            } catch (const FieldError& e) {
+                throw FieldError("/" + it.key() + e.where(), e.what());
+            }
+        }
+    }
+    static nlohmann::json Write(const std::map<std::string, U>& v) {
+        nlohmann::json o = nlohmann::json::object();
+        for (const auto& [k, e] : v) o[k] = FieldIO<U>::Write(e);
+        return o;
+    }
+};
+
 /// Nested records (plain classes with a Describe), read from JSON objects.
 template <class R>
 struct FieldIO<R, std::enable_if_t<Described<R> && !std::is_base_of_v<Object, R>>> {

@@ -1,21 +1,25 @@
 #include "platform/ui/Button.h"
 
-namespace ash {
+#include "platform/ui/Text.h"
 
-bool Button::CanPress() const {
-    const GameObject* go = gameObject();
-    return interactable && enabled() && go && go->activeInHierarchy();
-}
+namespace ash {
 
 bool Button::Click() {
     if (!CanPress()) return false;
-    // the listeners may destroy the panel this button sits on: keep what is needed first
-    Ref<GameObject> bound = target;
-    const std::string name = method;
-    if (GameObject* t = bound.get(); t && !name.empty()) t->SendMessage(name);
+    CallBinding();
     onClick.Raise();
     return true;
 }
+
+std::string Button::Label() const {
+    const GameObject* go = gameObject();
+    if (!go) return {};
+    for (Text* t : go->GetComponentsInChildren<Text>())
+        if (t->enabled()) return t->text;
+    return {};
+}
+
+bool Button::OnScreenTap(const Vector2&, const ScreenBox&) { return Click(); }
 
 void Button::DumpState(nlohmann::json& out) const {
     out["interactable"] = interactable;

@@ -2,41 +2,41 @@
 /// A button of a screen panel. A press (Click) does something only when the button is
 /// interactable, enabled and on an active object; it then calls the designer's binding
 /// (`method` called by name on every behaviour of `target`) and the code listeners of
-/// `onClick`, in that order.
+/// `onClick`, in that order. A finger's tap on it presses it.
 
 #include <string>
 
 #include "platform/events/Event.h"
-#include "platform/scene/Behaviour.h"
-#include "platform/scene/GameObject.h"
+#include "platform/ui/Selectable.h"
 
 namespace ash {
 
-class Button : public Behaviour {
+class Text;
+
+class Button : public Selectable {
     ASH_COMPONENT(Button)
 public:
     Button() = default;
     /// A copy (a template instance) keeps the designer fields; code listeners stay behind.
-    Button(const Button& o) : Behaviour(o), interactable(o.interactable), target(o.target), method(o.method) {}
+    Button(const Button& o) : Selectable(o) {}
 
-    bool interactable = true;
-    /// Designer binding: the object whose behaviours answer `method` (none = no binding).
-    Ref<GameObject> target;
-    std::string method;
     /// Code listeners, called after the designer binding.
     Event<> onClick;
 
     template <class F>
     static void Describe(F& f) {
-        f.Field("interactable", &Button::interactable);
-        f.Field("target", &Button::target);
-        f.Field("method", &Button::method);
+        DescribeSelectable(f);
     }
 
     /// Interactable, enabled and active in the hierarchy.
-    bool CanPress() const;
+    bool CanPress() const { return IsInteractable(); }
     /// The player's press. @return false (and nothing happens) when it cannot be pressed
     bool Click();
+    /// The text the player reads on it: the first shown, enabled Text on the button or
+    /// below it ("" when none).
+    std::string Label() const;
+
+    bool OnScreenTap(const Vector2& point, const ScreenBox& box) override;
 
     /// "interactable", "pressable" and the binding.
     void DumpState(nlohmann::json& out) const override;

@@ -1,5 +1,7 @@
 #include "platform/ui/LineRenderer.h"
 
+#include "platform/scene/GameObject.h"
+
 namespace ash {
 
 void LineRenderer::SetPositionCount(int n) { points_.resize(static_cast<size_t>(std::max(0, n)), Vector3::zero()); }
@@ -12,6 +14,14 @@ Vector3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::SetPosition(int index, const Vector3& p) {
     if (index < 0 || index >= positionCount()) return;
     points_[static_cast<size_t>(index)] = p;
+}
+
+std::vector<Vector3> LineRenderer::WorldPositions() const {
+    if (useWorldSpace || !transform()) return points_;
+    std::vector<Vector3> out;
+    out.reserve(points_.size());
+    for (const Vector3& p : points_) out.push_back(transform()->TransformPoint(p));
+    return out;
 }
 
 void LineRenderer::DumpState(nlohmann::json& out) const {

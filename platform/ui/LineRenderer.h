@@ -21,6 +21,7 @@ public:
         f.Field("useWorldSpace", &LineRenderer::useWorldSpace);
         f.Field("width", &LineRenderer::width);
         f.Field("color", &LineRenderer::color);
+        f.Field("positions", &LineRenderer::points_);  // a line drawn by the designer
     }
 
     int positionCount() const { return static_cast<int>(points_.size()); }
@@ -32,6 +33,8 @@ public:
     void SetPosition(int index, const Vector3& p);
     void SetPositions(const std::vector<Vector3>& points) { points_ = points; }
     const std::vector<Vector3>& positions() const { return points_; }
+    /// The points in world units (the screen picture projects them through the camera).
+    std::vector<Vector3> WorldPositions() const;
 
     /// The points, width and colour.
     void DumpState(nlohmann::json& out) const override;

@@ -3,26 +3,37 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace ash {
 
 namespace {
 
-void Walk(const GameObject& panel, const GameObject& go, nlohmann::json& texts, nlohmann::json& images,
-          nlohmann::json& buttons) {
+struct Sections {
+    nlohmann::json texts = nlohmann::json::object(), images = nlohmann::json::object(),
+                   buttons = nlohmann::json::object(), sliders = nlohmann::json::object(),
+                   toggles = nlohmann::json::object();
+};
+
+void Walk(const GameObject& panel, const GameObject& go, Sections& out) {
     if (!go.activeInHierarchy()) return;
     const std::string path = PathBelow(panel, go);
     for (Text* t : go.GetComponents<Text>())
-        if (t->enabled()) texts[path] = t->text;
+        if (t->enabled()) out.texts[path] = t->text;
     for (Image* i : go.GetComponents<Image>())
         if (i->enabled()) {
             const Color& c = i->color;
-            images[path] = {{"sprite", i->sprite}, {"color", {c.r, c.g, c.b, c.a}}, {"fillAmount", i->fillAmount}};
+            out.images[path] = {{"sprite", i->sprite}, {"color", {c.r, c.g, c.b, c.a}}, {"fillAmount", i->fillAmount}};
         }
     for (Button* b : go.GetComponents<Button>())
-        buttons[path] = {{"interactable", b->interactable}, {"pressable", b->CanPress()}};
-    for (Transform* c : go.transform()->children()) Walk(panel, *c->gameObject(), texts, images, buttons);
+        out.buttons[path] = {{"interactable", b->interactable}, {"pressable", b->CanPress()}};
+    for (Slider* s : go.GetComponents<Slider>())
+        out.sliders[path] = {{"value", s->GetValue()}, {"minValue", s->minValue}, {"maxValue", s->maxValue},
+                             {"usable", s->IsInteractable()}};
+    for (Toggle* t : go.GetComponents<Toggle>()) out.toggles[path] = {{"isOn", t->isOn}, {"usable", t->IsInteractable()}};
+    for (Transform* c : go.transform()->children()) Walk(panel, *c->gameObject(), out);
 }
 
 }  // namespace
@@ -37,13 +48,13 @@ std::string PathBelow(const GameObject& panel, const GameObject& obj) {
 }
 
 nlohmann::json DescribePanel(const GameObject& panel) {
-    nlohmann::json texts = nlohmann::json::object(), images = nlohmann::json::object(),
-                   buttons = nlohmann::json::object();
-    Walk(panel, panel, texts, images, buttons);
+    Sections sec;
+    Walk(panel, panel, sec);
     nlohmann::json out = nlohmann::json::object();
-    if (!texts.empty()) out["texts"] = std::move(texts);
-    if (!images.empty()) out["images"] = std::move(images);
-    if (!buttons.empty()) out["buttons"] = std::move(buttons);
+    for (const auto& [name, part] : {std::pair{"texts", &sec.texts}, std::pair{"images", &sec.images},
+                               std::pair{"buttons", &sec.buttons}, std::pair{"sliders", &sec.sliders},
+                               std::pair{"toggles", &sec.toggles}})
+        if (!part->empty()) out[name] = std::move(*part);
     return out;
 }
 

@@ -12,7 +12,9 @@ class GameObject;
 class Button;
 
 /// {"texts": {path: text}, "images": {path: {sprite, color, fillAmount}},
-///  "buttons": {path: {interactable, pressable}}}; a section is left out when empty.
+///  "buttons": {path: {interactable, pressable}}, "sliders": {path: {value, minValue,
+///  maxValue, usable}}, "toggles": {path: {isOn, usable}}}; a section is left out when
+///  empty. Screen positions and the whole screen: DescribeScreen (ScreenView.h).
 nlohmann::json DescribePanel(const GameObject& panel);
 
 /// The path of `obj` below `panel` ("" for the panel itself, "A/B" below it); the

@@ -1,5 +1,7 @@
 #pragma once
-/// Puts the screen widgets (Text, Image, Button) into the registry scene files use.
+/// Puts the screen widgets (Canvas, ScreenRect, Panel, Text, Image, Button, Slider,
+/// Toggle, LayoutGroup, ScrollRect, ScreenFollower, LineRenderer, LocalizedText) and the
+/// LocalizationTable designer data into the registry scene files use.
 
 namespace ash {
 class ComponentRegistry;

@@ -1,6 +1,6 @@
 #pragma once
-/// A text label of a screen panel. Headless: the text and colour are what the player
-/// would read.
+/// A text label of a screen panel. Headless: the text, colour and size are what the
+/// player would read.
 
 #include <string>
 
@@ -14,11 +14,13 @@ class Text : public Behaviour {
 public:
     std::string text;
     Color color = Color::white();
+    float fontSize = 36.0f;  ///< in the panel's units (pixels at a UI scale of 1)
 
     template <class F>
     static void Describe(F& f) {
         f.Field("text", &Text::text);
         f.Field("color", &Text::color);
+        f.Field("fontSize", &Text::fontSize);
     }
 };
 

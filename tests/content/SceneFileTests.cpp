@@ -116,7 +116,7 @@ TEST_F(SceneFiles, EachKindOfErrorNamesFilePlaceAndProblemAndLoadsNothing) {
         {"badLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer", "0 to 31"},
         {"badVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position", "[x, y, z]"},
         {"misspeltSetting", R"({"settings": {"debugMod": true}, "objects": []})", "/settings/debugMod",
-         "unknown setting \"debugMod\" (known: debugMode, deviceCulture, adsConfigUrl, android, web)"},
+         "unknown setting \"debugMod\" (known: debugMode, deviceCulture, adsConfigUrl, android, web, language)"},
         {"unknownCulture", R"({"settings": {"deviceCulture": "xx-XX"}, "objects": []})", "/settings/deviceCulture",
          "\"xx-XX\", which is not a known culture (one of \"en-US\""},
         {"cultureNotText", R"({"settings": {"deviceCulture": 7}, "objects": []})", "/settings/deviceCulture",

@@ -1,0 +1,112 @@
+#include "platform/ui/Localization.h"
+
+#include <algorithm>
+
+#include "platform/ui/Text.h"
+
+namespace ash {
+
+std::vector<const LocalizationTable*> LocalizationSystem::Tables() const {
+    std::vector<const LocalizationTable*> out;
+    const Engine* e = engine();
+    if (!e) return out;
+    // the scene keeps its assets by (kind, name): name order within the kind
+    for (const auto& [key, asset] : e->scene().assets())
+        if (key.first == LocalizationTable::kAssetKind && asset)
+            out.push_back(static_cast<const LocalizationTable*>(asset.get()));
+    return out;
+}
+
+const std::string& LocalizationSystem::CurrentLanguage() const {
+    if (language_.empty()) {
+        const Engine* e = engine();
+        const nlohmann::json* set = e ? &e->scene().settings() : nullptr;
+        if (set && set->contains("language") && (*set)["language"].is_string())
+            language_ = (*set)["language"].get<std::string>();
+        else if (auto t = Tables(); !t.empty() && !t.front()->language.empty())
+            language_ = t.front()->language;
+        else
+            language_ = "English";
+    }
+    return language_;
+}
+
+std::vector<std::string> LocalizationSystem::Languages() const {
+    std::vector<std::string> out;
+    for (const LocalizationTable* t : Tables())
+        if (std::find(out.begin(), out.end(), t->language) == out.end()) out.push_back(t->language);
+    return out;
+}
+
+bool LocalizationSystem::SetLanguage(const std::string& language) {
+    const std::vector<std::string> all = Languages();
+    if (std::find(all.begin(), all.end(), language) == all.end()) return false;
+    if (language == CurrentLanguage()) return true;
+    language_ = language;
+    onLanguageChanged.Raise();
+    return true;
+}
+
+bool LocalizationSystem::TryGetTranslation(const std::string& term, std::string& out) const {
+    const std::string& lang = CurrentLanguage();
+    for (const LocalizationTable* t : Tables()) {
+        if (t->language != lang) continue;
+        auto it = t->terms.find(term);
+        if (it != t->terms.end() && !it->second.empty()) {
+            out = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LocalizationSystem::GetLocalizedString(const std::string& term, const std::string& defaultValue) const {
+    std::string s;
+    return TryGetTranslation(term, s) ? s : defaultValue;
+}
+
+void LocalizationSystem::Dump(nlohmann::json& out) const {
+    const std::vector<std::string> all = Languages();
+    if (all.empty()) return;
+    out["language"] = CurrentLanguage();
+    out["languages"] = all;
+}
+
+// ---- static access ----
+
+std::string Localization::Get(const std::string& term, const std::string& defaultValue) {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<LocalizationSystem>().GetLocalizedString(term, defaultValue) : defaultValue;
+}
+
+std::string Localization::CurrentLanguage() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<LocalizationSystem>().CurrentLanguage() : std::string("English");
+}
+
+bool Localization::SetLanguage(const std::string& language) {
+    Engine* e = Engine::Current();
+    return e && e->GetSystem<LocalizationSystem>().SetLanguage(language);
+}
+
+// ---- LocalizedText ----
+
+void LocalizedText::Awake() {
+    if (Text* t = GetComponent<Text>()) {
+        fallback_ = t->text;
+        haveFallback_ = true;
+    }
+    engine().GetSystem<LocalizationSystem>().onLanguageChanged.Subscribe(this, &LocalizedText::Refresh);
+}
+
+void LocalizedText::Refresh() {
+    Text* t = GetComponent<Text>();
+    if (!t || !gameObject()) return;
+    if (!haveFallback_) {
+        fallback_ = t->text;
+        haveFallback_ = true;
+    }
+    t->text = engine().GetSystem<LocalizationSystem>().GetLocalizedString(term, fallback_);
+}
+
+}  // namespace ash
