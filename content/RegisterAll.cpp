@@ -34,6 +34,7 @@ void RegisterTutorialActions(ActionRegistry& r);
 void RegisterPathBlockActions(ActionRegistry& r);
 void RegisterExpeditionActions(ActionRegistry& r);
 void RegisterAdsActions(ActionRegistry& r);
+void RegisterAdsOfferActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -73,6 +74,7 @@ void RegisterAll() {
     RegisterSoundComponents(reg);
     RegisterAdsComponents(reg);
     RegisterAdsActions(act);
+    RegisterAdsOfferActions(act);
 }
 
 }  // namespace ash
