@@ -10,10 +10,12 @@
 
 #include "ads/AdsHandler.h"
 #include "ads/MaxSDKHandler.h"
+#include "TestHttpServer.h"
 #include "content/ActionRegistry.h"
 #include "content/Dump.h"
 #include "content/SceneLoader.h"
 #include "core/Main.h"
+#include "craft/AbstractStorage.h"
 #include "craft/HumanCraft.h"
 #include "craft/ItemImprovement.h"
 #include "platform/android/AndroidSide.h"
@@ -222,10 +224,13 @@ TEST(RewardedOffers, AnInvitationThatFillsTheTownToFiftyStartsNoStay) {
     w.Step(0.6);
     ASSERT_GE(w.Survivors(), 50);
     EXPECT_FALSE(w.ads().inviteHumanTimer.isTimerActive);
+    // with no stay they are never sent away; the offer, looked at again, is not pressable
+    w.Step(60.0);
+    EXPECT_GE(w.Survivors(), 50);
     w.engine->MakeCurrent();
-    w.ads().SetInviteHumanBtnEnableOnStart();  // the guests are on the map: they are sent away
     w.ads().invitedHumansList.clear();
-    w.ads().SetInviteHumanBtnEnableOnStart();  // 50 or more survivors: not pressable
+    w.ads().SetInviteHumanBtnEnableOnStart();
+    EXPECT_TRUE(w.ads().isInviteEnable);
     EXPECT_FALSE(w.ads().isInviteInteractable);
 }
 
@@ -261,11 +266,57 @@ TEST(RewardedOffers, TheDumpShowsTheOffers) {
     const auto& offers = d["objects"]["Managers"]["components"]["AdsHandler"]["offers"];
     EXPECT_EQ(offers["speed"]["running"], true);
     EXPECT_EQ(offers["speed"]["available"], false);
-    EXPECT_NEAR(offers["speed"]["remaining"].get<double>(), 290.0, 0.1);
+    EXPECT_NEAR(offers["speed"]["remaining"].get<double>(), 290.0, 0.2);  // answered at 0.5 s
     EXPECT_EQ(offers["speed"]["speedMultiplayer"], 2.0);
     EXPECT_EQ(offers["invite"]["available"], true);
     EXPECT_EQ(offers["invite"]["running"], false);
     EXPECT_EQ(offers["lastRewarded"], "speed");
+}
+
+// The demo level with its ad configuration served on 127.0.0.1: an invitation and then a
+// speed boost taken through their buttons; the boost halves what is left of an assembling,
+// and the Android side saw the two rewarded requests in order.
+TEST(RewardedOffers, DemoWithAServedConfigurationASpeedBoostHalvesTheTimeToTheNextLevel) {
+    TestHttpServer server({{"/cfg.json", HttpAnswer{200, R"({"ivTag": true, "ivTime": 30, "bannerTag": true})"}}});
+    ASSERT_TRUE(server.ok());
+    auto levelUpTime = [&](bool boost, std::vector<std::string>* rewards, std::vector<double>* callTimes) {
+        OfferWorld w(OfferOptions{.configUrl = server.Url("/cfg.json")});
+        w.engine->MakeCurrent();
+        ItemImprovement* item = w.main().GetCraftItemImprovement(ResourceType::axe);
+        const int level = item->level;
+        item->isInImproveProgress = true;
+        EXPECT_EQ(w.Act({{"action", "startAssembling"}, {"object", "Craft/Axe"}, {"time", 100}, {"count", 1}}), "");
+        const double start = w.engine->frameTime();
+        if (boost) {
+            EXPECT_EQ(w.Act({{"action", "adsOffer"}, {"placement", "invite"}}), "");
+            w.Step(2.5);
+            EXPECT_EQ(w.Act({{"action", "adsOffer"}, {"placement", "speed"}}), "");
+        }
+        for (int i = 0; i < 2000 && item->level == level; ++i) w.Step(0.1);
+        EXPECT_EQ(item->level, level + 1);
+        if (rewards)
+            for (const auto& l : w.engine->log().lines())
+                if (l.text.rfind("AdsHandler: reward of ", 0) == 0) rewards->push_back(l.text.substr(22));
+        if (callTimes)
+            for (const auto& c : w.engine->FindSystem<AndroidSide>()->calls()) {
+                EXPECT_EQ(c.method, "showRewardAd");
+                callTimes->push_back(c.time);
+            }
+        const nlohmann::json d = BuildDump(*w.engine);
+        EXPECT_EQ(d["objects"]["NBSDKManager"]["components"]["NBSDKManager"]["configSource"], server.Url("/cfg.json"));
+        return w.engine->frameTime() - start;
+    };
+    const double plain = levelUpTime(false, nullptr, nullptr);
+    std::vector<std::string> rewards;
+    std::vector<double> calls;
+    const double boosted = levelUpTime(true, &rewards, &calls);
+    EXPECT_NEAR(plain, 100.0, 0.2);
+    // 3 s at full speed (the video answers 0.5 s after the request at 2.5 s), the rest halved
+    EXPECT_NEAR(boosted, 3.0 + (plain - 3.0) / 2, 0.3);
+    EXPECT_EQ(rewards, (std::vector<std::string>{"invite", "speed"}));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NEAR(calls[1] - calls[0], 2.5, 0.05);
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/cfg.json", "/cfg.json"}));
 }
 
 }  // namespace
