@@ -15,6 +15,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
 #include "ui/AirdropPanelUI.h"
 #include "ui/UI.h"
 
@@ -46,18 +47,63 @@ void AdsHandler::OnDestroy() {
 
 void AdsHandler::Start() {
     MainRefs::Start();
+    Main* m = MainOrShared();
+    workbench = Ref<ItemImprovement>(m ? m->GetCraftItemImprovement(ResourceType::workbench) : nullptr);
+    if (ItemImprovement* w = workbench.get(); w && w->level == 0) {
+        // the offers open when the workbench is first built
+        w->OnAssemblingComplete.Subscribe(this, &AdsHandler::SetInviteHumanBtnEnableOnStart);
+        w->OnAssemblingComplete.Subscribe(this, &AdsHandler::SetSpeedBtnEnableOnStart);
+    }
+    SetInviteHumanBtnEnableOnStart();
+    SetSpeedBtnEnableOnStart();
+    inviteHumanTimer.OnTimerReached = [this] { SetInviteHumanBtnEnableOnStart(); };
+    speedMultiplierTimer.OnTimerReached = [this] { SpeedBoostEnded(); };
+    // a button without a designer binding calls its operation from code
+    if (Button* b = inviteHumanBtn.get(); b && b->method.empty()) b->onClick.Subscribe(this, &AdsHandler::OnClickInviteHumanBtn);
+    if (Button* b = speedMultiplierBtn.get(); b && b->method.empty()) b->onClick.Subscribe(this, &AdsHandler::OnClickSpeedBtn);
     if (GameObject* plane = airPlane.get()) airPlaneDefaultPos = plane->transform()->position();
     StartCoroutine(LaunchAirPlane());
+    StartCoroutine(StartAdsBtnAnimation());
+    ShowHideAdsButtons();
 }
 
 void AdsHandler::FixedUpdate() {
+    if (const ItemImprovement* w = workbench.get(); w && w->level >= 1) {
+        if (inviteHumanTimer.isTimerActive) {
+            SetLabel(inviteHumanTimerText, inviteHumanTimer.GetRemainUsualTime(2));
+            inviteHumanTimer.TimerUpdate();
+        }
+        if (speedMultiplierTimer.isTimerActive) {
+            SetLabel(speedMultiplierTimerText, speedMultiplierTimer.GetRemainUsualTime(2));
+            speedMultiplierTimer.TimerUpdate();
+        }
+    }
     if (airdropPanel) ShowAirdropsResources();
+}
+
+bool AdsHandler::CallMethod(std::string_view name) {
+    if (name == "OnClickInviteHumanBtn") OnClickInviteHumanBtn();
+    else if (name == "OnClickSpeedBtn") OnClickSpeedBtn();
+    else if (name == "OnClickAirdropBtn") OnClickAirdropBtn();
+    else if (name == "OnLocalizeEvent") OnLocalizeEvent();
+    else if (name == "ShowHideAdsButtons") ShowHideAdsButtons();
+    else return MainRefs::CallMethod(name);
+    return true;
 }
 
 void AdsHandler::OnClickMoreResourcesForAdsBtn(int32_t value) {
     AbstractTransportManager* m = expeditionTransportManager ? expeditionTransportManager.get()
                                                              : ExpeditionTransportManager::shared.get();
-    if (m) m->OnClickSomeBtn(value);
+    if (!m) return;
+    if (value == 0) {
+        m->OnClickSomeBtn(value);
+        return;
+    }
+    // the load bonus is a reward of the expedition placement
+    Ref<AbstractTransportManager> manager(m);
+    RequestReward(AdsPlacementType::expedition, [manager, value] {
+        if (AbstractTransportManager* t = manager.get()) t->OnClickSomeBtn(value);
+    });
 }
 
 // ---------------------------------------------------------------- flights
@@ -128,7 +174,7 @@ float AdsHandler::CalculateAirdropResource(ResourceType type) {
 
 void AdsHandler::ShowAirDropAds(bool accepted) {
     if (accepted) {
-        SetAirdropActive();
+        RequestReward(AdsPlacementType::airDrop, [this] { SetAirdropActive(); });
         return;
     }
     IAirdropExtension* crate = lastAirdrop.get();
@@ -213,6 +259,7 @@ std::vector<std::shared_ptr<AirdropData>> AdsHandler::CollectAirdropDatas() cons
 }
 
 void AdsHandler::DumpState(nlohmann::json& out) const {
+    DumpOffers(out);
     nlohmann::json plane;
     if (const GameObject* p = airPlane.get()) {
         plane["object"] = p->Path();

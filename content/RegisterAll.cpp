@@ -36,6 +36,7 @@ void RegisterExpeditionActions(ActionRegistry& r);
 void RegisterAdsActions(ActionRegistry& r);
 void RegisterAppActions(ActionRegistry& r);
 void RegisterWidgetActions(ActionRegistry& r);
+void RegisterAdsOfferActions(ActionRegistry& r);
 
 void RegisterAll() {
     static bool done = false;
@@ -77,6 +78,7 @@ void RegisterAll() {
     RegisterAdsComponents(reg);
     RegisterAdsActions(act);
     RegisterWidgetActions(act);
+    RegisterAdsOfferActions(act);
 }
 
 }  // namespace ash
