@@ -260,7 +260,9 @@ void SavingManager::DestroyData() {
 
 void SavingManager::DumpState(nlohmann::json& out) const {
     MainRefs::DumpState(out);
-    out["path"] = path;
+    // the file's name only: the data folder differs from machine to machine, and the dump
+    // must not (the folder is the run's --data-dir)
+    out["path"] = path.empty() ? std::string() : std::filesystem::path(path).filename().string();
     out["dontSave"] = dontSave;
     out["isSavingDataLoadComplete"] = isSavingDataLoadComplete;
     out["writes"] = writeCount_;
