@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -47,8 +48,24 @@ TEST(KillDuringSave, TheFileIsAlwaysThePreviousOrTheNewRecord) {
         SaveFile f(dir.string());
         ASSERT_TRUE(f.Write(RecordNumber(0)));
     }
+    // the kill lands anywhere within a few writes' time: how long a write takes here is
+    // measured first, so a slow or loaded machine still sees writes complete between kills
+    std::chrono::microseconds oneWrite{0};
+    {
+        const auto scratch = dir / "timing";
+        std::filesystem::create_directories(scratch);
+        SaveFile f(scratch.string());
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_TRUE(f.Write(RecordNumber(1)));
+            oneWrite = std::max(oneWrite, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - start));
+        }
+        std::filesystem::remove_all(scratch);
+    }
     std::mt19937 rng(20260101);
-    std::uniform_int_distribution<int> wait(0, 3000);  // microseconds before the kill
+    // microseconds before the kill: up to four writes' time, plus the fork
+    std::uniform_int_distribution<long> wait(0, std::max<long>(3000, 4 * oneWrite.count() + 2000));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int last = 0, rounds = 0, advanced = 0;
     for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
