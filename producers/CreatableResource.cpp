@@ -62,7 +62,7 @@ void CreatableResource::GiveNow(ResourceType type, ResourceCallback callback, Re
     entry->count -= given;
     const float left = entry->count;
     if (left <= 0.0f) {
-        ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+        ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
         if (rm) rm->RemoveResourceProducerFromList(type, this);
     }
     if (callback) {
