@@ -81,7 +81,10 @@ void CreatableResource::ResourceIsEmpty() {
     engine().scene().Destroy(gameObject(), 0.1f);
 }
 
-std::string CreatableResource::GetID() const { return RandomRange::NewGuid(); }
+void CreatableResource::OnAttached() {
+    DataResourceProducer::OnAttached();
+    if (!gameObject()->isTemplate()) guid_ = engine().identifiers().NewGuid();
+}
 
 void CreatableResource::DumpState(nlohmann::json& out) const {
     DataResourceProducer::DumpState(out);

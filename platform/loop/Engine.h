@@ -135,6 +135,9 @@ public:
     int sceneLoads() const { return sceneLoads_; }
 
     Random& random() { return random_; }
+    /// Identifiers (GUIDs) of objects made at run time: a stream of its own, seeded from
+    /// the seed, so that naming an object never moves the gameplay draws.
+    Random& identifiers() { return identifiers_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     DebugLog& log() { return log_; }
@@ -186,6 +189,7 @@ private:
     EngineSettings settings_;
     std::unique_ptr<Scene> scene_;
     Random random_;
+    Random identifiers_;
     Clock clock_;
     DebugLog log_;
     Preferences prefs_;
