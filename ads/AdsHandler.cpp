@@ -34,15 +34,15 @@ void SetPlaneTappable(GameObject* plane, bool on) {
 }
 }  // namespace
 
-Main* AdsHandler::MainOrShared() const { return main ? main.get() : Main::shared.get(); }
+Main* AdsHandler::MainOrShared() const { return main ? main.get() : Main::shared(*this); }
 
 void AdsHandler::Awake() {
-    shared = Ref<AdsHandler>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
 void AdsHandler::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 void AdsHandler::Start() {
@@ -93,7 +93,7 @@ bool AdsHandler::CallMethod(std::string_view name) {
 
 void AdsHandler::OnClickMoreResourcesForAdsBtn(int32_t value) {
     AbstractTransportManager* m = expeditionTransportManager ? expeditionTransportManager.get()
-                                                             : ExpeditionTransportManager::shared.get();
+                                                             : ExpeditionTransportManager::shared(*this);
     if (!m) return;
     if (value == 0) {
         m->OnClickSomeBtn(value);
@@ -129,10 +129,10 @@ void AdsHandler::SetAirPlaneDefaultPos() {
 }
 
 void AdsHandler::OnClickAirdropBtn() {
-    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     GameObject* crate = CreateAirDrop(so ? so->simpleAirDropPrefab.get() : nullptr, false);
     if (!crate) return;
-    if (UI* u = ui ? ui.get() : UI::shared.get()) u->ShowAirPlanePanel();
+    if (UI* u = ui ? ui.get() : UI::shared(*this)) u->ShowAirPlanePanel();
     lastAirdrop = airdropsList.empty() ? Ref<IAirdropExtension>() : airdropsList.back();
     if (Rigidbody* body = crate->GetComponent<Rigidbody>()) body->isKinematic = true;
     crate->SetActive(false);
@@ -209,8 +209,8 @@ void AdsHandler::CreateAirdropPanel() {
     airdropPanel.reset();
     std::erase_if(airdropsList, [](const Ref<IAirdropExtension>& r) { return !r; });
     if (airdropsList.empty()) return;
-    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
-    UI* u = ui ? ui.get() : UI::shared.get();
+    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
+    UI* u = ui ? ui.get() : UI::shared(*this);
     GameObject* tmpl = so ? so->airdropPanelPrefab.get() : nullptr;
     if (!u || !tmpl) {
         Debug::LogError("CreateAirdropPanel: no airdrop panel template (airdropPanelPrefab of SharedObjects) or no UI");

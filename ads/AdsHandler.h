@@ -21,6 +21,7 @@
 #include <string>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/Timer.h"
 #include "core/vocabulary/Enums.h"
 #include "core/vocabulary/IAirdropExtension.h"
@@ -39,11 +40,9 @@ class AbstractResourceCollector;
 class HumanCraft;
 class ItemImprovement;
 
-class AdsHandler : public MainRefs {
+class AdsHandler : public MainRefs, public SharedManager<AdsHandler> {
     ASH_COMPONENT(AdsHandler)
 public:
-    static inline Ref<AdsHandler> shared;
-
     /// Seconds from the start of the first wait to the first flight.
     static constexpr float kFirstFlightDelay = 6.0f;
     /// Half the side of the square around airDropPoint a crate starts over, metres.

@@ -51,7 +51,7 @@ bool AdsHandler::RequestReward(AdsPlacementType placement, std::function<void()>
         return false;
     }
     lastRequestedPlacement = placement;
-    if (MaxSDKHandler* w = maxSDKHandler ? maxSDKHandler.get() : MaxSDKHandler::shared.get())
+    if (MaxSDKHandler* w = maxSDKHandler ? maxSDKHandler.get() : MaxSDKHandler::shared(*this))
         w->ShowRewardedAd(placement, ResourceType::none);
     auto give = [this, placement, reward = std::move(reward)] {
         lastRewardedPlacement = placement;
@@ -138,7 +138,7 @@ void AdsHandler::OnLocalizeEvent() { SetSpeedBtnEnableOnStart(); }
 // ---------------------------------------------------------------- the invitation
 
 int AdsHandler::InviteCount() const {
-    const Main* m = main ? main.get() : Main::shared.get();
+    const Main* m = main ? main.get() : Main::shared(*this);
     const size_t present = m ? m->resourceCollectorsList.size() : 0;
     return static_cast<int>(std::ceil(inviteCoeff * static_cast<float>(present)));
 }
@@ -196,7 +196,7 @@ void AdsHandler::SetInviteHumanBtnEnableOnStart() {
 
 void AdsHandler::CreateCollectorMovingTask() {
     Main* m = MainOrShared();
-    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
     if (!m || !rm) {
         Debug::LogError("CreateCollectorMovingTask: no Main or ResourceManager");
         return;
@@ -287,7 +287,7 @@ void AdsHandler::DumpOffers(nlohmann::json& out) const {
     for (const Ref<AbstractResourceCollector>& r : invitedHumansList)
         if (const AbstractResourceCollector* c = r.get()) guests.push_back(c->gameObject()->Path());
     invite["guests"] = std::move(guests);
-    const Main* m = main ? main.get() : Main::shared.get();
+    const Main* m = main ? main.get() : Main::shared(*this);
     nlohmann::json speed{{"shown", isSpeedMultiplierEnable},
                          {"available", isSpeedInteractable},
                          {"running", speedMultiplierTimer.isTimerActive},

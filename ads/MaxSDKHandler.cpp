@@ -9,7 +9,7 @@
 namespace ash {
 
 void MaxSDKHandler::Awake() {
-    shared = Ref<MaxSDKHandler>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
@@ -24,7 +24,7 @@ void MaxSDKHandler::Start() {
 void MaxSDKHandler::FixedUpdate() { adsTimer.TimerUpdate(); }
 
 void MaxSDKHandler::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 bool MaxSDKHandler::CallMethod(std::string_view name) {

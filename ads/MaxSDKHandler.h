@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/Timer.h"
 #include "core/vocabulary/Enums.h"
 
@@ -21,10 +22,9 @@ namespace ash {
 
 class ItemImprovement;
 
-class MaxSDKHandler : public MainRefs {
+class MaxSDKHandler : public MainRefs, public SharedManager<MaxSDKHandler> {
     ASH_COMPONENT(MaxSDKHandler)
 public:
-    static inline Ref<MaxSDKHandler> shared;
     /// The tutorial step that holds the panel-close videos back until it is passed.
     static constexpr const char* kVideoHoldTag = "tutorial_5670";
 

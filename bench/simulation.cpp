@@ -351,7 +351,8 @@ public:
 
 private:
     static void OrderAgain(ItemImprovement* item) {
-        if (ResourceManager* rm = ResourceManager::shared.get()) rm->AddNewResourceTask(BuildCraftTask(item), nullptr);
+        if (!item) return;
+        if (ResourceManager* rm = ResourceManager::shared(*item)) rm->AddNewResourceTask(BuildCraftTask(item), nullptr);
     }
 
     std::unique_ptr<Engine> engine_;

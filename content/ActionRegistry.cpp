@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/loop/CurrentEngineScope.h"
 #include "platform/loop/Engine.h"
 
 namespace ash {
@@ -26,6 +27,7 @@ std::string ActionRegistry::Run(const nlohmann::json& action, Engine& engine) co
     const std::string name = action["action"].get<std::string>();
     const Entry* e = Find(name);
     if (!e) return "unknown action \"" + name + "\"";
+    CurrentEngineScope scope(engine);
     return e->handler(action, engine);
 }
 

@@ -27,7 +27,9 @@ public:
     void Register(const std::string& name, Handler handler, std::string help = "");
     const Entry* Find(const std::string& name) const;
     const std::map<std::string, Entry>& actions() const { return actions_; }
-    /// Runs one action; an unknown name or a handler's complaint comes back as text.
+    /// Runs one action with `engine` as the current engine (the log and the platform
+    /// helpers follow it; the previous one is current again afterwards); an unknown name or
+    /// a handler's complaint comes back as text.
     std::string Run(const nlohmann::json& action, Engine& engine) const;
 
 private:
@@ -43,24 +45,9 @@ std::string StringArg(const nlohmann::json& a, const char* key, std::string& err
 double NumberArg(const nlohmann::json& a, const char* key, std::string& error);
 /// A finite amount of at least 0 under `key`; with `optional`, an absent key reads as 0.
 bool AmountArg(const nlohmann::json& a, const char* key, float& out, std::string& error, bool optional = false);
-/// Runs `fn` (answering an error text) with `e` as the current engine, since the game
-/// code logs, draws and spawns through the current engine.
-template <class F>
-std::string WithEngine(Engine& e, F&& fn);
 /// The component named by "component" on the object (its type name), or the first
 /// component whose class has a field `field` when no type is given.
 Component* ComponentArg(const nlohmann::json& a, GameObject* go, std::string& error, const std::string& field = "");
 }  // namespace actions
 
 }  // namespace ash
-
-#include "platform/loop/Engine.h"
-
-template <class F>
-std::string ash::actions::WithEngine(Engine& e, F&& fn) {
-    Engine* prev = Engine::Current();
-    e.MakeCurrent();
-    std::string err = fn();
-    if (prev && prev != &e) prev->MakeCurrent();
-    return err;
-}

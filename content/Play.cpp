@@ -11,6 +11,7 @@
 #include "craft/HumanCraft.h"
 #include "core/Main.h"
 #include "craft/ItemImprovement.h"
+#include "platform/loop/CurrentEngineScope.h"
 
 namespace ash {
 
@@ -232,10 +233,10 @@ PlayResult Play(Runner& runner, std::vector<PlayLevel> levels, std::ostream& out
         rep.Line("level ended: " + e.scene().name());
         ++result.levelsEnded;
         loadsBefore = e.sceneLoads();
-        Engine* prev = Engine::Current();
-        e.MakeCurrent();
-        main->EndLevel();
-        if (prev) prev->MakeCurrent();
+        {
+            CurrentEngineScope scope(e);
+            main->EndLevel();
+        }
         ++k;
         attached = false;
         return false;

@@ -46,7 +46,7 @@ void ExpeditionReporter::Poll() {
                           std::to_string(t->SeatsCount()) + ")");
         if (t->stateIndex != seen.stateIndex) {
             const int state = static_cast<int>(t->stateIndex);
-            auto* manager = ExpeditionTransportManager::shared.get();
+            auto* manager = ExpeditionTransportManager::shared(engine_);
             if (state == 1) line_("departed: " + name + " for the expedition with " + std::to_string(count) + " survivors");
             if (state == 2)
                 line_("reached the expedition: " + name + (manager ? ", back in " + manager->expeditionTimer.GetRemainUsualTime(3) : ""));

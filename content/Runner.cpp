@@ -114,6 +114,20 @@ void Runner::Run(const std::function<bool(Engine&)>& stop) {
     if (progressShown) std::fprintf(stderr, "\n");
 }
 
+void Runner::RunDueActions() {
+    if (script_) script_->RunDue(*engine_, engine_->frameTime() - scriptOffset_, actionListener_);
+}
+
+bool Runner::StepFrame() {
+    Engine& e = *engine_;
+    if (e.frameTime() + 1e-9 >= options_.seconds || e.hasQuit() || StrictFailure()) return false;
+    RunDueActions();
+    e.Step(std::min(1.0 / options_.fps, options_.seconds - e.frameTime()));
+    if (!source_->failure().empty()) throw ContentError(options_.scene.string(), "", source_->failure());
+    RunDueActions();
+    return true;
+}
+
 const ScriptFailure* Runner::StrictFailure() const {
     if (!options_.strict || !script_ || !script_->firstFailure()) return nullptr;
     return &*script_->firstFailure();

@@ -53,6 +53,12 @@ public:
     /// true (checked each frame); then the app quits. Throws ContentError when a scene
     /// the game changes to cannot be built.
     void Run(const std::function<bool(Engine&)>& stop = {});
+    /// One frame of the run with the script actions due before and after it, no screenshot
+    /// and no quit at the end (stepping several runs in turn; the caller quits each one
+    /// when done).
+    /// False, without a frame, once the time is over, the app has quit or a strict
+    /// script has failed.
+    bool StepFrame();
     /// Replaces the script; its times count from `offset` simulated seconds (play uses
     /// it to start a level's orders when the level's scene is in place).
     void SetScript(std::optional<Script> script, double offset = 0);
@@ -82,6 +88,7 @@ public:
     std::optional<double> screenshotTime() const { return screenshotTime_; }
 
 private:
+    void RunDueActions();
     RunOptions options_;
     std::unique_ptr<Engine> engine_;
     std::optional<Script> script_;

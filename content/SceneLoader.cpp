@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/SceneSettings.h"
+#include "platform/loop/CurrentEngineScope.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -372,15 +373,9 @@ void LoadScene(Engine& engine, const fs::path& file) {
 
 void LoadScene(Engine& engine, const json& doc, const fs::path& file) {
     RegisterAll();
-    Engine* prev = Engine::Current();
-    engine.MakeCurrent();
+    CurrentEngineScope scope(engine);
     Loader l(engine, file);
-    try {
-        l.Load(doc);
-    } catch (...) {
-        if (prev) prev->MakeCurrent();
-        throw;
-    }
+    l.Load(doc);
 }
 
 }  // namespace ash

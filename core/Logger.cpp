@@ -8,12 +8,12 @@
 namespace ash {
 
 void Logger::Awake() {
-    shared = Ref<Logger>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
 void Logger::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 bool Logger::CallMethod(std::string_view name) {

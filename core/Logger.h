@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 
 namespace ash {
 
-class Logger : public MainRefs {
+class Logger : public MainRefs, public SharedManager<Logger> {
     ASH_COMPONENT(Logger)
 public:
-    static inline Ref<Logger> shared;
-
     bool isLoggingEnable = false;
     /// The state of the on/off control of the debug screen.
     bool toggle = false;

@@ -13,7 +13,7 @@ ASH_COMPONENT_DEFINED(Main)
 // ---- lifecycle and the start-up barrier ----
 
 void Main::Awake() {
-    shared = Ref<Main>(this);
+    engine().managers().Set(this);
     inCreationStep_ = true;
     AddReadySharedObject(this);
     CollectSceneLists();
@@ -31,14 +31,13 @@ void Main::Start() {
 }
 
 void Main::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 void Main::RegisterSharedObject(Object* manager) {
-    Engine* e = Engine::Current();
-    Main* m = e ? e->scene().FindObjectOfType<Main>() : nullptr;
+    const auto* c = dynamic_cast<const Component*>(manager);
+    Main* m = c && c->gameObject() ? c->engine().scene().FindObjectOfType<Main>() : nullptr;
     if (!m) {
-        const auto* c = dynamic_cast<const Component*>(manager);
         Debug::LogError(std::string("no Main in the scene: ") + (c ? c->TypeName() : "an object") +
                         " is not registered for start-up");
         return;
@@ -67,16 +66,14 @@ void Main::FireBarrier() {
         if (r) r->OnInitializeFinished();
 }
 
-bool Main::IsDebugMode() {
-    Engine* e = Engine::Current();
-    if (!e) return false;
-    const auto& s = e->scene().settings();
+bool Main::IsDebugMode(const Engine& e) {
+    const auto& s = e.scene().settings();
     auto it = s.find("debugMode");
     return it != s.end() && it->is_boolean() && it->get<bool>();
 }
 
 void Main::OnInitializeFinished() {
-    if (!IsDebugMode()) {
+    if (!IsDebugMode(engine())) {
         if (savingManager) savingManager->StartLoadData();
         else Debug::LogWarning("Main: no savingManager set, the saved game is not loaded");
         return;

@@ -12,13 +12,14 @@
 
 #include "core/MainRefs.h"
 #include "core/PriceRecalculator.h"
+#include "core/SharedManager.h"
 #include "core/vocabulary/CollectablesItemCount.h"
 #include "core/vocabulary/ProduceResource.h"
 #include "core/vocabulary/WalkCollectParameters.h"
+#include "platform/camera/Camera.h"
 #include "platform/events/Event.h"
 #include "platform/math/Math.h"
 #include "platform/routines/Routine.h"
-#include "platform/camera/Camera.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
@@ -33,12 +34,9 @@ class IScriptableObjectData;
 class ResourceProducerSO;
 class CollectorData;
 
-class Main : public MainRefs {
+class Main : public MainRefs, public SharedManager<Main> {
     ASH_COMPONENT_DECLARED(Main)
 public:
-    /// The scene's instance; set first thing at creation.
-    static inline Ref<Main> shared;
-
     Ref<Transform> craftFolder;  ///< parent of the scene's craft items
     Ref<Camera> mainCamera;  ///< the game camera
     /// Survivor templates; the index is the survivor's prefabIndex.
@@ -95,10 +93,11 @@ public:
     /// OnInitializeFinished. Fires once.
     void AddReadySharedObject(Object* obj);
     /// A manager's registration from its creation step: finds the scene's Main by type
-    /// (so it works before Main's own creation step) and calls AddReadySharedObject.
+    /// (so it works before Main's own creation step) in the manager's own engine and calls
+    /// AddReadySharedObject.
     static void RegisterSharedObject(Object* manager);
-    /// Whether debug mode is on (the scene setting "debugMode"; off unless set).
-    static bool IsDebugMode();
+    /// Whether debug mode is on in `e` (the scene setting "debugMode"; off unless set).
+    static bool IsDebugMode(const Engine& e);
 
     // ---- storages and craft items ----
     bool HaveAnyStorageThisResource(ResourceType type, float count);

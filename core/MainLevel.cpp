@@ -63,7 +63,7 @@ void Main::EndLevel() {
             }
         }
         // a debug run never writes the player's save, not even here
-        if (!IsDebugMode()) {
+        if (!IsDebugMode(engine())) {
             saving->dontSave = false;
             saving->SaveData(false);
         }

@@ -17,23 +17,23 @@ namespace ash {
 
 void MainRefs::Start() { SetRefs(); }
 
-ITutorial* MainRefs::TutorialRunner() const { return tutorial ? tutorial.get() : Tutorial::shared.get(); }
+ITutorial* MainRefs::TutorialRunner() const { return tutorial ? tutorial.get() : Tutorial::shared(*this); }
 
 void MainRefs::SetRefsInit() { SetRefs(); }
 
 void MainRefs::SetRefs() {
-    main = Main::shared;
-    resourceManager = ResourceManager::shared;
-    ui = UI::shared;
-    tutorial = Tutorial::shared;
-    expeditionTransportManager = Ref<AbstractTransportManager>(ExpeditionTransportManager::shared.get());
-    maxSDKHandler = MaxSDKHandler::shared;
-    adsHandler = AdsHandler::shared;
-    logger = Logger::shared;
-    sharedObjects = SharedObjects::shared;
-    clickablesContainersHandler = ClickablesContainersHandler::shared;
-    expeditionHandler = ExpeditionHandler::shared;
-    soundMusic = Ref<ISoundMusic>(SoundMusic::shared.get());
+    main = Main::shared(*this);
+    resourceManager = ResourceManager::shared(*this);
+    ui = UI::shared(*this);
+    tutorial = Tutorial::shared(*this);
+    expeditionTransportManager = ExpeditionTransportManager::shared(*this);
+    maxSDKHandler = MaxSDKHandler::shared(*this);
+    adsHandler = AdsHandler::shared(*this);
+    logger = Logger::shared(*this);
+    sharedObjects = SharedObjects::shared(*this);
+    clickablesContainersHandler = ClickablesContainersHandler::shared(*this);
+    expeditionHandler = ExpeditionHandler::shared(*this);
+    soundMusic = SoundMusic::shared(*this);
 }
 
 }  // namespace ash

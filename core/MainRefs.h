@@ -1,8 +1,15 @@
 #pragma once
 /// The base of every scene behaviour that needs the managers: one reference per manager,
-/// filled from each manager's static `shared`. The start-up barrier (Main) calls
-/// SetRefsInit on every MainRefs of the scene once all twelve managers exist, then
+/// filled from the managers of the behaviour's own engine. The start-up barrier (Main)
+/// calls SetRefsInit on every MainRefs of the scene once all twelve managers exist, then
 /// OnInitializeFinished.
+///
+/// Reaching a manager (see core/SharedManager.h): inside a MainRefs after the barrier use
+/// the fields (`main`, `resourceManager` …); anywhere else `X::shared(*this)` from a
+/// component or `X::shared(engine)` from code holding the Engine, e.g.
+///     Main* m = main ? main.get() : Main::shared(*this);
+///     ResourceManager* rm = ResourceManager::shared(e);
+/// Managers are per engine: there is no process-wide instance and no Engine::Current().
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
@@ -48,7 +55,7 @@ public:
     /// Called by the barrier after every object has its references; nothing here.
     virtual void OnInitializeFinished() {}
 
-    /// Copies the twelve statics into the fields; may run any number of times.
+    /// Fills the fields from this behaviour's engine's managers; may run any number of times.
     void SetRefs();
     /// The tutorial runner as the rest of the game asks it (the reference once taken,
     /// else the scene's runner), or none.

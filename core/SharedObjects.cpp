@@ -8,12 +8,12 @@
 namespace ash {
 
 void SharedObjects::Awake() {
-    shared = Ref<SharedObjects>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
 void SharedObjects::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 std::optional<Sprite> SharedObjects::GetResourceSprite(ResourceType type) const {

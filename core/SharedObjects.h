@@ -5,17 +5,16 @@
 #include <vector>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/vocabulary/CraftItemIcon.h"
 #include "core/vocabulary/ResourceGOPrefab.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
 
-class SharedObjects : public MainRefs {
+class SharedObjects : public MainRefs, public SharedManager<SharedObjects> {
     ASH_COMPONENT(SharedObjects)
 public:
-    static inline Ref<SharedObjects> shared;
-
     // panel templates
     Ref<GameObject> uiPanelPrefab;
     Ref<GameObject> fillerPanelPrefab;

@@ -1,5 +1,5 @@
 #pragma once
-/// Generic singleton bases. The game's own managers use their `shared` statics instead;
+/// Generic singleton bases. The game's own managers are per engine (SharedManager.h);
 /// no game flow relies on these.
 
 #include <memory>

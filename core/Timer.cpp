@@ -29,6 +29,24 @@ std::string Pad2(int v) {
 
 Timer::Timer(TimerMode mode, bool loop_) : timerMode(mode), loop(loop_) {}
 
+Timer::Timer(const Timer& o) { *this = o; }
+
+Timer& Timer::operator=(const Timer& o) {
+    // every field but the callback
+    duration = o.duration;
+    startTime = o.startTime;
+    endTime = o.endTime;
+    span = o.span;
+    OnTimerReached = nullptr;
+    isTimerActive = o.isTimerActive;
+    isTimerDone = o.isTimerDone;
+    timerMode = o.timerMode;
+    timerCounter = o.timerCounter;
+    loop = o.loop;
+    count = o.count;
+    return *this;
+}
+
 void Timer::StartTimer(float duration_) {
     duration = duration_;
     endTime = startTime.AddSeconds(duration);

@@ -34,6 +34,12 @@ public:
     int count = 1;         ///< steps consumed per update
 
     explicit Timer(TimerMode mode = TimerMode::dateTime, bool loop = false);
+    /// A copy takes the countdown but never the callback: the callback captures its
+    /// owner, and a copied owner (a template instantiated) must not call the original.
+    /// The copy's owner binds its own, as every owner does in Start. Assigning likewise
+    /// leaves no callback.
+    Timer(const Timer& o);
+    Timer& operator=(const Timer& o);
 
     /// The core start from the stored startTime: endTime, span and the step counter
     /// ((int)(duration ÷ physics step), truncated) are set; active, not done.

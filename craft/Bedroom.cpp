@@ -8,12 +8,6 @@
 
 namespace ash {
 
-namespace {
-
-Main* SceneMain(const Ref<Main>& ref) { return ref ? ref.get() : Main::shared.get(); }
-
-}  // namespace
-
 void Bedroom::ImproveLevelWithResource(ResourceType resourceType) {
     if (level > 0) return;
     ShowConstructionSite(resourceType, [](GameObject* child) { return child->CompareTag(kDontHideOnStartTag); });
@@ -25,7 +19,7 @@ void Bedroom::OnAssemblingCompleteProcedure() {
 }
 
 void Bedroom::SpawnNewSurvivor() {
-    Main* m = SceneMain(main);
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) {
         Debug::LogError("Bedroom: no Main in the scene, no new survivor");
         return;

@@ -6,7 +6,7 @@
 namespace ash {
 
 int CraftItemsLevelToNewSceneTranslation::GetCraftItemLevel(const std::string& id) {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) return 0;
     for (const auto& ref : m->craftObjectsList) {
         ItemImprovement* item = ref.get();

@@ -45,7 +45,7 @@ void HumanCraft::ImproveCollectorsLevel(CollectAnimationType type, bool spendRes
 }
 
 void HumanCraft::ClearNeedResources(int lvl) {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) {
         Debug::LogError("HumanCraft: no Main in the scene, the upgrade's food is not taken");
         return;
@@ -73,7 +73,7 @@ void HumanCraft::DumpState(nlohmann::json& out) const {
     out["collectorCraftData"] = skills;
     // what the next upgrade of each skill costs in food (the price of the level it leaves)
     nlohmann::json prices = nlohmann::json::object();
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (m && SOData && collectorCraftData) {
         CollectorCraftData levels = *collectorCraftData;
         for (CollectAnimationType type :

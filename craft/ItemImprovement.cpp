@@ -157,7 +157,7 @@ void ItemImprovement::AssemblingComplete() {
     level += 1;
     SetItemLevel(level);
     isInImproveProgress = false;
-    if (Main* m = main ? main.get() : Main::shared.get()) m->AddItemToStorage(this, ResourceType::unknown);
+    if (Main* m = main ? main.get() : Main::shared(*this)) m->AddItemToStorage(this, ResourceType::unknown);
     OnAssemblingCompleteProcedure();
     OnAssemblingComplete.Raise();
     OnAssemblingCompleteSendItem.Raise(this);
@@ -182,7 +182,7 @@ void ItemImprovement::TakeFromEntry(ResourceType type, float amount) {
 }
 
 bool ItemImprovement::PriceOf(ResourceType type, int lvl, const IScriptableObjectData* SOData, float& price) {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) {
         Debug::LogError("ItemImprovement " + (gameObject() ? gameObject()->name() : id) +
                         ": no Main in the scene to price " + std::string(ToString(type)));
@@ -267,7 +267,7 @@ void ItemImprovement::DumpState(nlohmann::json& out) const {
                          {"remainSeconds", craftTimer.GetRemainSeconds()}};
     // what the next level costs: the needs that apply from the current level on
     nlohmann::json prices = nlohmann::json::object();
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (data && m) {
         for (const NeedResource& need : data->GetNeedResourceList()) {
             if (need.fromLevel > level) continue;

@@ -30,7 +30,7 @@ void KPP::OnAssemblingCompleteProcedure() {
 }
 
 GameObject* KPP::GenerateResources(float buildingMaterialsCount, float partsCount) {
-    SharedObjects* shared = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    SharedObjects* shared = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     GameObject* prefab = shared ? shared->kppProducerPrefab.get() : nullptr;
     if (!prefab) {
         Debug::LogError("KPP " + gameObject()->name() + ": no checkpoint goods template (kppProducerPrefab), no trade");

@@ -28,16 +28,16 @@ std::string FormatAmount(float value) {
 // ---- lifecycle ----
 
 void ResourceManager::Awake() {
-    shared = Ref<ResourceManager>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
     collectSomething = std::make_shared<StorageResourceCollecting>();
 }
 
 void ResourceManager::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
-Main* ResourceManager::MainOrShared() const { return main ? main.get() : Main::shared.get(); }
+Main* ResourceManager::MainOrShared() const { return main ? main.get() : Main::shared(*this); }
 
 float ResourceManager::Round2(float value) {
     // the decimal rounding of a double: scale, round half to even, scale back

@@ -7,7 +7,7 @@
 /// and, when no task wants a survivor, sends it to fill the storages from the best
 /// available producers, or to the lobby.
 ///
-/// One per scene (static `shared`, registered with the start-up barrier in its creation
+/// One per engine (`ResourceManager::shared(...)`, registered with the start-up barrier in its creation
 /// step). Driven by calls only: orders from the main screen, the container tap handler and
 /// the expedition manager; availability from the producers; reports from the survivors.
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/vocabulary/CollectablesItemCount.h"
 #include "core/vocabulary/ICollectSomething.h"
 #include "core/vocabulary/NeedResource.h"
@@ -29,13 +30,11 @@ class AbstractResourceCollector;
 class AbstractResourceProducer;
 class ItemImprovement;
 
-class ResourceManager : public MainRefs {
+class ResourceManager : public MainRefs, public SharedManager<ResourceManager> {
     ASH_COMPONENT(ResourceManager)
 public:
     using TaskPtr = std::shared_ptr<CollectResourceTask>;
     using ProducerPair = std::pair<ResourceType, Ref<AbstractResourceProducer>>;
-
-    static inline Ref<ResourceManager> shared;
 
     /// The fallback job finder (a StorageResourceCollecting from creation on).
     std::shared_ptr<ICollectSomething> collectSomething;

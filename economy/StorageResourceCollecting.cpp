@@ -15,7 +15,7 @@ namespace ash {
 float StorageResourceCollecting::CheckSomethingToCollect(ResourceManager* rm, AbstractResourceCollector* collector) {
     if (!rm || !collector) return 0.0f;
     resourceManager = Ref<ResourceManager>(rm);
-    main = rm->main ? rm->main : Main::shared;
+    main = rm->main ? rm->main : Ref<Main>(Main::shared(*rm));
     Main* m = main.get();
     if (!m) {
         Debug::LogError("CheckSomethingToCollect: no game context in the scene");

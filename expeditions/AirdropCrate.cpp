@@ -18,7 +18,7 @@ bool IsLandingSurface(const GameObject* other) {
 }
 
 void Remove(AbstractResourceProducer& crate, IAirdropExtension& ext, float delay) {
-    AdsHandler* ads = crate.adsHandler ? crate.adsHandler.get() : AdsHandler::shared.get();
+    AdsHandler* ads = crate.adsHandler ? crate.adsHandler.get() : AdsHandler::shared(crate);
     if (ads) ads->RemoveAirdrop(&ext);
     crate.engine().scene().Destroy(crate.gameObject(), delay);
 }
@@ -31,7 +31,7 @@ void Land(AbstractResourceProducer& crate, IAirdropExtension& ext, bool isEmpty,
         return;
     }
     crate.SetEnable(true);
-    AdsHandler* ads = crate.adsHandler ? crate.adsHandler.get() : AdsHandler::shared.get();
+    AdsHandler* ads = crate.adsHandler ? crate.adsHandler.get() : AdsHandler::shared(crate);
     if (ads) ads->CreateAirdropPanel();
 }
 

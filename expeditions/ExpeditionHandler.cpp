@@ -15,17 +15,17 @@
 namespace ash {
 
 void ExpeditionHandler::Awake() {
-    shared = Ref<ExpeditionHandler>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
 void ExpeditionHandler::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 HumanCraft* ExpeditionHandler::HumanItem() {
     if (!humanCraft) {
-        Main* m = main ? main.get() : Main::shared.get();
+        Main* m = main ? main.get() : Main::shared(*this);
         if (m) humanCraft = Ref<HumanCraft>(dynamic_cast<HumanCraft*>(m->GetCraftItemImprovement(ResourceType::human)));
     }
     return humanCraft.get();
@@ -58,7 +58,7 @@ float ExpeditionHandler::CalculateExpeditionTime(int collectorsCount) {
 }
 
 AbstractResourceProducer* ExpeditionHandler::LoadTemplate(const char* caller) const {
-    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     GameObject* tmpl = so ? so->expeditionProducerPrefab.get() : nullptr;
     AbstractResourceProducer* producer = tmpl ? tmpl->GetComponent<AbstractResourceProducer>() : nullptr;
     if (!producer)

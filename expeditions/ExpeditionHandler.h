@@ -1,12 +1,14 @@
 #pragma once
 /// The expedition's rules: how long an expedition of n survivors lasts (shortened by the
 /// survivors' expedition skill) and what load it brings back. Its scene position is the
-/// expedition destination the trucks drive to. One per scene (static `shared`,
-/// registered with the start-up barrier in its creation step).
+/// expedition destination the trucks drive to. One per engine
+/// (`ExpeditionHandler::shared(...)`, registered with the start-up barrier in its creation
+/// step).
 
 #include <vector>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/vocabulary/CollectablesItemCount.h"
 
 namespace ash {
@@ -16,11 +18,9 @@ class AbstractResourceProducer;
 class GameObject;
 class HumanCraft;
 
-class ExpeditionHandler : public MainRefs {
+class ExpeditionHandler : public MainRefs, public SharedManager<ExpeditionHandler> {
     ASH_COMPONENT(ExpeditionHandler)
 public:
-    static inline Ref<ExpeditionHandler> shared;
-
     float expeditionTimePerPerson = 0.0f;  ///< seconds per survivor; designer-set
     float fuelToPersSpendCount = 0.0f;     ///< fuel per survivor, units; designer-set
     Ref<HumanCraft> humanCraft;            ///< the survivor item (type human), found on first use

@@ -37,10 +37,10 @@ constexpr const char* kParkingStepTag = "tutorial_5643";
 
 }  // namespace
 
-Main* ExpeditionTransportManager::MainOrShared() const { return main ? main.get() : Main::shared.get(); }
+Main* ExpeditionTransportManager::MainOrShared() const { return main ? main.get() : Main::shared(*this); }
 
 ExpeditionHandler* ExpeditionTransportManager::Handler() {
-    if (!expeditionHandler) expeditionHandler = ExpeditionHandler::shared;
+    if (!expeditionHandler) expeditionHandler = ExpeditionHandler::shared(*this);
     return expeditionHandler.get();
 }
 
@@ -55,12 +55,12 @@ bool ExpeditionTransportManager::IsStartUnset() const {
 // ---------------------------------------------------------------- engine calls
 
 void ExpeditionTransportManager::Awake() {
-    shared = Ref<ExpeditionTransportManager>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
 void ExpeditionTransportManager::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 void ExpeditionTransportManager::Start() {
@@ -134,7 +134,7 @@ bool ExpeditionTransportManager::GetButtonState() {
 
 void ExpeditionTransportManager::SendToTruck(AbstractTransport* target, int count,
                                              std::vector<Ref<AbstractResourceCollector>> collectors) {
-    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
     if (!rm) {
         Debug::LogError("CreateTransportTarget: no task scheduler in the scene");
         return;
@@ -274,8 +274,7 @@ void ExpeditionTransportManager::OnTransportReachedDestination(AbstractTransport
             h->CalculateTime(h->expeditionTimePerPerson * static_cast<float>(collectorsList.size()));
         if (IsStartUnset()) {
             expeditionTimer.StartTimer(duration, 1);
-            Engine* e = Engine::Current();
-            startExpeditionDateTime = e ? e->clock().UtcNow() : DateTime{};
+            startExpeditionDateTime = engine().clock().UtcNow();
         } else {
             expeditionTimer.StartTimer(duration, startExpeditionDateTime, 1);
         }
@@ -322,21 +321,21 @@ Routine ExpeditionTransportManager::DrawOutlinesLater() {
 
 void ExpeditionTransportManager::DrawOutlinesTutorial() {
     ClickablesContainersHandler* h =
-        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared(*this);
     if (h) h->OnResourceCountChanged(ResourceType::none, 0.0f);
 }
 
 // ---------------------------------------------------------------- the load
 
 void ExpeditionTransportManager::ShowHideMoreResourcesForAdsPanel() {
-    UI* u = ui ? ui.get() : UI::shared.get();
+    UI* u = ui ? ui.get() : UI::shared(*this);
     if (GameObject* p = u ? u->moreExpeditionResourcesForAdsPanel.get() : nullptr; p && !p->activeSelf())
         p->SetActive(true);
 }
 
 void ExpeditionTransportManager::OnClickSomeBtn(int32_t value) {
-    UI* u = ui ? ui.get() : UI::shared.get();
-    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    UI* u = ui ? ui.get() : UI::shared(*this);
+    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     for (const Ref<AbstractTransport>& ref : pickupLists) {
         AbstractTransport* t = ref.get();
         AbstractResourceProducer* load = t ? t->GetLoad() : nullptr;
@@ -358,7 +357,7 @@ void ExpeditionTransportManager::AddMoreResources(bool isAdsDone) { OnClickSomeB
 // ---------------------------------------------------------------- save
 
 void ExpeditionTransportManager::SetTransportsStates() {
-    expeditionHandler = ExpeditionHandler::shared;
+    expeditionHandler = ExpeditionHandler::shared(*this);
     ExpeditionHandler* h = expeditionHandler.get();
     for (const Ref<AbstractTransport>& ref : pickupLists) {
         AbstractTransport* t = ref.get();

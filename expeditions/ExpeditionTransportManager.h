@@ -9,8 +9,8 @@
 /// it from the load offer, with or without the ×1.5 bonus.
 ///
 /// The number of trucks in use follows the garage level (one per six levels, counted
-/// from level 1). One per scene (static `shared`, registered with the start-up barrier in
-/// its creation step).
+/// from level 1). One per engine (`ExpeditionTransportManager::shared(...)`, registered
+/// with the start-up barrier in its creation step).
 ///
 /// For the save: CollectTransportsStates gives one record per truck, and
 /// RecoverTransportsStates puts saved trucks and passengers back and resumes the
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SharedManager.h"
 #include "core/Timer.h"
 #include "expeditions/AbstractTransport.h"
 #include "expeditions/AbstractTransportManager.h"
@@ -33,11 +34,9 @@ class AbstractResourceCollector;
 class ExpeditionHandler;
 class ItemImprovement;
 
-class ExpeditionTransportManager : public AbstractTransportManager {
+class ExpeditionTransportManager : public AbstractTransportManager, public SharedManager<ExpeditionTransportManager> {
     ASH_COMPONENT(ExpeditionTransportManager)
 public:
-    static inline Ref<ExpeditionTransportManager> shared;
-
     /// Seconds between trucks driving out, and between trucks coming back.
     static constexpr float kDepartureGap = 1.5f;
     static constexpr float kReturnGap = 2.5f;

@@ -23,7 +23,7 @@ bool Built(Main* m, ResourceType craftType) {
 }  // namespace
 
 bool GoldenAirdropBtn::IsAvailable() {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     switch (resourceType) {
         case ResourceType::buildingMaterial: return Built(m, ResourceType::buildingMaterialStorage);
         case ResourceType::parts: return Built(m, ResourceType::partsStorage);
@@ -48,7 +48,7 @@ void GoldenAirdropBtn::SetAvailability() {
 
 void GoldenAirdropBtn::Start() {
     MainRefs::Start();
-    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     GameObject* tmpl = so ? so->GetAirdropPrefab(resourceType) : nullptr;
     const GoldenAirdropResource* crate = tmpl ? tmpl->GetComponent<GoldenAirdropResource>() : nullptr;
     collectablesItemCount = CollectablesItemCount(resourceType, crate ? crate->maxCount : 0.0f);

@@ -10,18 +10,20 @@
 
 namespace ash {
 
-Routine GoldenAirdropDelivery::CreateAirdropObject(ResourceType resource, float count, std::shared_ptr<AirdropData> data) {
-    if (!AdsHandler::shared) co_await WaitUntil{[] { return AdsHandler::shared.get() != nullptr; }};
-    if (!SharedObjects::shared) co_await WaitUntil{[] { return SharedObjects::shared.get() != nullptr; }};
-    AdsHandler* ads = AdsHandler::shared.get();
-    Scene& scene = ads->engine().scene();
+Routine GoldenAirdropDelivery::CreateAirdropObject(Engine& engine, ResourceType resource, float count,
+                                                   std::shared_ptr<AirdropData> data) {
+    if (!AdsHandler::shared(engine)) co_await WaitUntil{[&engine] { return AdsHandler::shared(engine) != nullptr; }};
+    if (!SharedObjects::shared(engine))
+        co_await WaitUntil{[&engine] { return SharedObjects::shared(engine) != nullptr; }};
+    AdsHandler* ads = AdsHandler::shared(engine);
+    Scene& scene = engine.scene();
     GoldenAirdropResource* existing = nullptr;
     for (GoldenAirdropResource* g : scene.FindObjectsOfType<GoldenAirdropResource>())
         if (g->resourceType == resource) {
             existing = g;
             break;
         }
-    GameObject* tmpl = SharedObjects::shared->GetAirdropPrefab(resource);
+    GameObject* tmpl = SharedObjects::shared(engine)->GetAirdropPrefab(resource);
     if (!tmpl) co_return;  // logged by GetAirdropPrefab
     GameObject* crateObj = ads->CreateAirDrop(tmpl, true);
     auto* crate = crateObj ? crateObj->GetComponent<GoldenAirdropResource>() : nullptr;
@@ -32,7 +34,7 @@ Routine GoldenAirdropDelivery::CreateAirdropObject(ResourceType resource, float 
     }
     (existing ? existing : crate)->AddResourceCount(resource, count);
     if (!data) {
-        Main* m = Main::shared.get();
+        Main* m = Main::shared(engine);
         GameObject* point = scene.Find(kAirdropsPointObject);
         if (m && point) m->AlignCameraOnTarget(point->transform()->position(), true, true);
     } else {
@@ -44,8 +46,10 @@ Routine GoldenAirdropDelivery::CreateAirdropObject(ResourceType resource, float 
 
 void GoldenAirdropDelivery::Start(Behaviour& fallbackOwner, ResourceType resource, float count,
                                   std::shared_ptr<AirdropData> data) {
-    Behaviour* owner = AdsHandler::shared ? static_cast<Behaviour*>(AdsHandler::shared.get()) : &fallbackOwner;
-    owner->StartCoroutine(CreateAirdropObject(resource, count, std::move(data)));
+    Engine& engine = fallbackOwner.engine();
+    AdsHandler* ads = AdsHandler::shared(engine);
+    Behaviour* owner = ads ? static_cast<Behaviour*>(ads) : &fallbackOwner;
+    owner->StartCoroutine(CreateAirdropObject(engine, resource, count, std::move(data)));
 }
 
 }  // namespace ash

@@ -13,14 +13,16 @@
 namespace ash {
 
 class Behaviour;
+class Engine;
 
 struct GoldenAirdropDelivery {
-    /// The routine: waits for AdsHandler and SharedObjects, then delivers.
+    /// The routine: waits for `engine`'s AdsHandler and SharedObjects, then delivers.
     /// @param[in] count  units
     /// @param[in] data   the saved record when restoring, none for a new order
-    static Routine CreateAirdropObject(ResourceType resource, float count, std::shared_ptr<AirdropData> data);
-    /// Starts the routine on AdsHandler when there is one (so that it outlives a panel
-    /// that closes), else on `fallbackOwner`.
+    static Routine CreateAirdropObject(Engine& engine, ResourceType resource, float count,
+                                       std::shared_ptr<AirdropData> data);
+    /// Starts the routine on the AdsHandler of `fallbackOwner`'s engine when there is one
+    /// (so that it outlives a panel that closes), else on `fallbackOwner`.
     static void Start(Behaviour& fallbackOwner, ResourceType resource, float count, std::shared_ptr<AirdropData> data);
 };
 

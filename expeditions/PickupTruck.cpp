@@ -129,7 +129,7 @@ void PickupTruck::SetCollectorScale(AbstractResourceCollector* collector, int32_
 }
 
 void PickupTruck::ExitTransportAllCollectors() {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     const std::vector<Ref<AbstractResourceCollector>> passengers = collectorsList;
     for (const Ref<AbstractResourceCollector>& ref : passengers) {
         AbstractResourceCollector* c = ref.get();

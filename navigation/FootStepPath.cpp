@@ -54,7 +54,7 @@ void FootStepPath::CreateFootSteps(const Vector3& point, GameObject* caller) {
     corners_.clear();
     pathBlock.reset();
     DestroyFootSteps();
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m || !m->lobbyPoint) {
         Debug::LogError("FootStepPath: no lobby point to preview the way from");
         return;

@@ -20,7 +20,7 @@ PathBlock::PathBlock(const PathBlock& o)
 
 void PathBlock::Reserve(bool reserve) {
     if (!SOData) return;
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) return;
     for (const NeedResource& need : SOData->itemsList) {
         const ResourceType type = need.collectablesItemCount.resourceType;

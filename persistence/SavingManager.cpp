@@ -27,11 +27,11 @@ const char* SavedBoolText(bool b) { return b ? "True" : "False"; }
 // ---- logging ----
 
 void SavingManager::Log(std::string_view text) {
-    if (Logger* l = logger ? logger.get() : Logger::shared.get()) l->Log("SavingManager", text);
+    if (Logger* l = logger ? logger.get() : Logger::shared(*this)) l->Log("SavingManager", text);
 }
 
 void SavingManager::Log(std::string_view text, std::string_view parameter) {
-    if (Logger* l = logger ? logger.get() : Logger::shared.get()) l->Log("SavingManager", text, parameter);
+    if (Logger* l = logger ? logger.get() : Logger::shared(*this)) l->Log("SavingManager", text, parameter);
 }
 
 std::string SavingManager::DefaultPath() const {
@@ -79,14 +79,14 @@ void SavingManager::StartLoadData() {
 
 void SavingManager::ApplySoundSwitches() {
     // the sound player applies its saved switches at its first frame
-    if (SoundMusic* sound = SoundMusic::shared.get()) {
+    if (SoundMusic* sound = SoundMusic::shared(*this)) {
         sound->SetSoundOn(savingData->isSoundOn);
         sound->SetMusicOn(savingData->isMusicOn);
     }
 }
 
 void SavingManager::SpawnCollectorsOnFirstStart() {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) {
         Debug::LogError("SavingManager: no game context; the first survivor is not spawned");
         return;
@@ -202,7 +202,7 @@ Routine SavingManager::ReissueTasks() {
             continue;
         }
         // the main screen's Craft for the item's current level
-        ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+        ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
         if (!rm) {
             Debug::LogError("SavingManager: no task scheduler; the order of " + item->gameObject()->name() +
                             " is not issued again");

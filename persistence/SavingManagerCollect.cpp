@@ -38,7 +38,7 @@ void SavingManager::CollectAllParameters() {
     Log("CollectAllParameters_4");
     const int producers = CollectProducers();
     Log("CollectAllParameters_5", std::to_string(producers));
-    if (ExpeditionTransportManager* m = ExpeditionTransportManager::shared.get()) {
+    if (ExpeditionTransportManager* m = ExpeditionTransportManager::shared(*this)) {
         auto list = NewSaveList<std::shared_ptr<TransportState>>();
         for (auto& st : m->CollectTransportsStates()) list->push_back(std::move(st));
         savingData->transportStatesList = list;
@@ -46,7 +46,7 @@ void SavingManager::CollectAllParameters() {
     }
     CallHandlers(SavedStatePart::trucks, false);
     Log("CollectAllParameters_6");
-    if (Tutorial* t = tutorial ? tutorial.get() : Tutorial::shared.get(); t && t->GetStepsCount() > 0)
+    if (Tutorial* t = tutorial ? tutorial.get() : Tutorial::shared(*this); t && t->GetStepsCount() > 0)
         savingData->tutorialStep = t->step;
     Log("CollectAllParameters_7");
     auto airdrops = NewSaveList<std::shared_ptr<AirdropData>>();
@@ -102,7 +102,7 @@ void SavingManager::CollectSkills() {
 void SavingManager::CollectLootContainers() {
     auto list = NewSaveList<std::shared_ptr<LootContainerState>>();
     ClickablesContainersHandler* handler =
-        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared(*this);
     if (handler)
         for (const Ref<ILootContainer>& ref : handler->clickablesContainersList) {
             ILootContainer* c = ref.get();

@@ -81,7 +81,7 @@ void SavingManager::RecoverAllParameters() {
     SetRefs();
     Log("RecoverAllParameters_0");
     // a scene without tutorial steps leaves the carried step as it is
-    if (Tutorial* t = tutorial ? tutorial.get() : Tutorial::shared.get(); t && t->GetStepsCount() > 0)
+    if (Tutorial* t = tutorial ? tutorial.get() : Tutorial::shared(*this); t && t->GetStepsCount() > 0)
         savingData->tutorialStep = t->RestoreTutorialStep(savingData->tutorialStep);
     Log("RecoverAllParameters_1");
     RecoverCraftItems();
@@ -108,8 +108,8 @@ void SavingManager::RecoverAllParameters() {
 }
 
 Routine SavingManager::RecoverTransportsStates() {
-    co_await WaitUntil{[] { return ExpeditionTransportManager::shared.get() != nullptr; }};
-    ExpeditionTransportManager* manager = ExpeditionTransportManager::shared.get();
+    co_await WaitUntil{[this] { return ExpeditionTransportManager::shared(*this) != nullptr; }};
+    ExpeditionTransportManager* manager = ExpeditionTransportManager::shared(*this);
     // the expedition runs on the wall clock from its saved start
     manager->startExpeditionDateTime = savingData->startExpeditionDateTime;
     if (savingData->transportStatesList) manager->RecoverTransportsStates(*savingData->transportStatesList);
@@ -185,7 +185,7 @@ void SavingManager::RecoverCollectors() {
 
 int SavingManager::RecoverLootContainers() {
     ClickablesContainersHandler* handler =
-        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared(*this);
     if (!handler) return 0;
     std::vector<Ref<ILootContainer>> containers = handler->clickablesContainersList;
     int found = 0;
@@ -261,7 +261,7 @@ int SavingManager::RecoverProducers() {
 }
 
 void SavingManager::RecreateProducer(const ResourceProducerState& st) {
-    SharedObjects* shared = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    SharedObjects* shared = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     GameObject* tmpl = nullptr;
     if (shared) {
         switch (st.producerType) {

@@ -42,11 +42,11 @@ bool AbstractResourceProducer::CallMethod(std::string_view name) {
 // ---- helpers ----
 
 ResourceManager* AbstractResourceProducer::Scheduler() const {
-    return resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+    return resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
 }
 
 bool AbstractResourceProducer::IsLoadComplete() const {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     // a scene without a save manager has nothing to load
     if (!m || !m->savingManager) return true;
     return m->savingManager->isSavingDataLoadComplete;
@@ -84,7 +84,7 @@ std::optional<ProduceResource> AbstractResourceProducer::GetCurrentItem(Resource
         if (entry.produceResourceType != t) continue;
         ProduceResource copy = entry.Clone();
         if (isMaxCountDependsOnLevel) {
-            Main* m = main ? main.get() : Main::shared.get();
+            Main* m = main ? main.get() : Main::shared(*this);
             copy.maxProduceCount = m ? m->HowMuchProducerCanGive(entry.maxProduceCount, level)
                                      : static_cast<float>(level) * entry.maxProduceCount;
         }
@@ -116,7 +116,7 @@ bool AbstractResourceProducer::CanProduce(ResourceType t) {
     if (!isEnable) return false;
     if (GetRemainResourceCount(t) <= 0.0f) return false;  // nothing (or less) left
     if (!SOData) return false;
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     // every output up to the matching one must have its tool and stock: a producer whose
     // first output needs a tool refuses all its types until the tool is there
     for (const ProduceResource& entry : SOData->itemsList) {

@@ -17,11 +17,11 @@ std::string NameOf(ILootContainer* c) {
 }  // namespace
 
 ClickablesContainersHandler* Handler(const MainRefs& self) {
-    return self.clickablesContainersHandler ? self.clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+    return self.clickablesContainersHandler ? self.clickablesContainersHandler.get() : ClickablesContainersHandler::shared(self);
 }
 
 ResourceManager* Scheduler(const MainRefs& self) {
-    return self.resourceManager ? self.resourceManager.get() : ResourceManager::shared.get();
+    return self.resourceManager ? self.resourceManager.get() : ResourceManager::shared(self);
 }
 
 void Request(const MainRefs& self, ILootContainer* container, OpeningState& state, ArrivalAction onArrived) {

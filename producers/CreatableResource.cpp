@@ -62,7 +62,7 @@ void CreatableResource::GiveNow(ResourceType type, ResourceCallback callback, Re
     entry->count -= given;
     const float left = entry->count;
     if (left <= 0.0f) {
-        ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+        ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
         if (rm) rm->RemoveResourceProducerFromList(type, this);
     }
     if (callback) {
@@ -81,7 +81,10 @@ void CreatableResource::ResourceIsEmpty() {
     engine().scene().Destroy(gameObject(), 0.1f);
 }
 
-std::string CreatableResource::GetID() const { return RandomRange::NewGuid(); }
+void CreatableResource::OnAttached() {
+    DataResourceProducer::OnAttached();
+    if (!gameObject()->isTemplate()) guid_ = engine().identifiers().NewGuid();
+}
 
 void CreatableResource::DumpState(nlohmann::json& out) const {
     DataResourceProducer::DumpState(out);

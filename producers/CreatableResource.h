@@ -1,8 +1,8 @@
 #pragma once
 /// Dropped goods made at run time (checkpoint trades, expedition loads): a producer whose
 /// content is its own resource list, not its designer data. It hands out one unit per take
-/// at once and is destroyed 0.1 s after its last unit. Every instance is saved (its
-/// identifier is a fresh GUID on every ask) and gets its list back on load.
+/// at once and is destroyed 0.1 s after its last unit. Every instance is saved (under a
+/// GUID of its own) and gets its list back on load.
 
 #include "producers/DataResourceProducer.h"
 
@@ -30,14 +30,18 @@ public:
 
     /// Replaces the resource list.
     void SetResourceList(const std::vector<CollectablesItemCount>& list) override { resourcesList = list; }
-    /// Ignored: dropped goods have no identifier of their own.
+    /// Ignored: dropped goods are known by their GUID only.
     void SetID(const std::string& value) override {}
-    /// A new random identifier (GUID text) on every call.
-    std::string GetID() const override;
+    /// The instance's random identifier (GUID text), drawn once when it joins an object.
+    std::string GetID() const override { return guid_; }
+    /// Draws the identifier from the engine's identifier stream (templates get none; a
+    /// copy made from a template draws its own).
+    void OnAttached() override;
 
     void DumpState(nlohmann::json& out) const override;
 
 private:
+    std::string guid_;
     void GiveNow(ResourceType type, ResourceCallback callback, Ref<AbstractResourceCollector> collector, bool hasCollector);
     Routine GiveNextFrame(ResourceType type, ResourceCallback callback, Ref<AbstractResourceCollector> collector,
                           bool hasCollector);

@@ -14,11 +14,13 @@ void LootDestroyResource::ResourceIsEmpty() {
     engine().scene().Destroy(gameObject());
 }
 
-std::string LootDestroyResource::GetID() const { return RandomRange::NewGuid(); }
+void LootDestroyResource::OnAttached() {
+    DataResourceProducer::OnAttached();
+    if (!gameObject()->isTemplate()) guid_ = engine().identifiers().NewGuid();
+}
 
 void LootDestroyResource::DumpState(nlohmann::json& out) const {
     DataResourceProducer::DumpState(out);
-    // the dump must not draw random numbers: show the identifier field, not GetID
     out["id"] = id;
     out["lootOnGround"] = true;
 }

@@ -1,8 +1,7 @@
 #pragma once
 /// A loot object lying on the ground, spawned by a container: survivors pick it up like
-/// any producer, and it is destroyed once picked clean. Every instance is saved (its
-/// identifier is a fresh GUID on every ask) and is recreated from the loot template of
-/// its first resource type.
+/// any producer, and it is destroyed once picked clean. Every instance is saved (under a
+/// GUID of its own) and is recreated from the loot template of its first resource type.
 
 #include "producers/DataResourceProducer.h"
 
@@ -22,12 +21,18 @@ public:
     /// Switches off and destroys the scene object (at the end of the frame).
     void ResourceIsEmpty() override;
 
-    /// Ignored: a loot object has no identifier of its own.
+    /// Ignored: a loot object is known by its GUID only.
     void SetID(const std::string& value) override {}
-    /// A new random identifier (GUID text) on every call.
-    std::string GetID() const override;
+    /// The instance's random identifier (GUID text), drawn once when it joins an object.
+    std::string GetID() const override { return guid_; }
+    /// Draws the identifier from the engine's identifier stream (templates get none; a
+    /// copy made from a template draws its own).
+    void OnAttached() override;
 
     void DumpState(nlohmann::json& out) const override;
+
+private:
+    std::string guid_;
 };
 
 }  // namespace ash

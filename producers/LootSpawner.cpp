@@ -12,7 +12,7 @@
 namespace ash {
 
 GameObject* FindLootTemplate(const MainRefs& self, ResourceType type) {
-    SharedObjects* so = self.sharedObjects ? self.sharedObjects.get() : SharedObjects::shared.get();
+    SharedObjects* so = self.sharedObjects ? self.sharedObjects.get() : SharedObjects::shared(self);
     if (!so) return nullptr;
     for (const ResourceGOPrefab& p : so->lootPrefabsList)
         if (p.resourceType == type && p.gameObject) return p.gameObject.get();
@@ -31,7 +31,7 @@ std::vector<GameObject*> SpawnLoot(const MainRefs& self, const LootSpill& spill,
         return out;
     }
     Transform* at = spill.spawnPoint ? spill.spawnPoint : self.transform();
-    Random& rng = Engine::Current()->random();
+    Random& rng = self.engine().random();
     Scene& scene = self.engine().scene();
     for (int i = 0; i < n; ++i) {
         // each whole degree from 0 to 359, drawn per axis

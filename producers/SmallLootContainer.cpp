@@ -19,7 +19,7 @@ SmallLootContainer::SmallLootContainer() {
 
 float SmallLootContainer::LootingTime(float baseTime) {
     if (!humanCraft) {
-        Main* m = main ? main.get() : Main::shared.get();
+        Main* m = main ? main.get() : Main::shared(*this);
         if (m) humanCraft = Ref<ItemImprovement>(m->GetCraftItemImprovement(ResourceType::human));
     }
     ItemImprovement* item = humanCraft.get();

@@ -25,7 +25,7 @@ void SoundHelper::OnPointerClick() {
 }
 
 void SoundHelper::Play() {
-    ISoundMusic* s = soundMusic ? soundMusic.get() : SoundMusic::shared.get();
+    ISoundMusic* s = soundMusic ? soundMusic.get() : SoundMusic::shared(*this);
     if (s) s->PlaySound(soundType);
 }
 

@@ -14,12 +14,12 @@ constexpr float kLoopObjectLife = 0.1f;  ///< seconds a stopped loop's object ou
 }  // namespace
 
 void SoundMusic::Awake() {
-    shared = Ref<SoundMusic>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
 void SoundMusic::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 void SoundMusic::Start() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/Timer.h"
 #include "core/vocabulary/ISoundMusic.h"
 #include "platform/audio/AudioSource.h"
@@ -21,7 +22,7 @@
 
 namespace ash {
 
-class SoundMusic : public MainRefs, public ISoundMusic {
+class SoundMusic : public MainRefs, public ISoundMusic, public SharedManager<SoundMusic> {
     ASH_COMPONENT(SoundMusic)
 public:
     SoundMusic() = default;
@@ -30,8 +31,6 @@ public:
         : MainRefs(o), mainThemeSoundsList(o.mainThemeSoundsList), soundTypeClipsList(o.soundTypeClipsList),
           loopSoundTypeClipsList(o.loopSoundTypeClipsList), mainThemeAudioSource(o.mainThemeAudioSource),
           loopSoundPrefab(o.loopSoundPrefab), mainThemeIndex(o.mainThemeIndex) {}
-
-    static inline Ref<SoundMusic> shared;
 
     std::vector<SoundTypeClip> mainThemeSoundsList;          ///< themes in play order (`type` unused)
     std::vector<SoundTypeClip> soundTypeClipsList;           ///< one-shot effects by type

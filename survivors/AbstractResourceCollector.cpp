@@ -130,7 +130,7 @@ float AbstractResourceCollector::WantToTakeResource(ItemImprovement* toolItem) {
 }
 
 std::optional<float> AbstractResourceCollector::GetBackPackCapacity(ResourceType type) {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) {
         Debug::LogError("GetBackPackCapacity: no game context in the scene");
         return std::nullopt;
@@ -207,7 +207,7 @@ void AbstractResourceCollector::RecieveResource(float count, float remainCount) 
 void AbstractResourceCollector::OnTaskCompleted() {
     if (managerParams) managerParams->collectorActionType = CollectorActionType::collectFinished;
     isBusy = false;
-    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
     if (!rm) {
         Debug::LogError("OnTaskCompleted: no task scheduler in the scene");
         return;
@@ -224,7 +224,7 @@ void AbstractResourceCollector::RemoveUnavailableCollectItem() {
     std::shared_ptr<CollectablesItemCount> entry = requiredItemCount;
     auto it = std::find(requiredList.begin(), requiredList.end(), entry);
     if (it != requiredList.end()) requiredList.erase(it);
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (m)
         if (AbstractStorage* storage = m->GetStorageWithThisResource(entry->resourceType))
             storage->RemoveInProcessCollectingResourceCount(entry->resourceType, entry->count);

@@ -17,7 +17,7 @@ GameObject* SpawnCollectorsOnFirstStart(Main& main) {
 }
 
 bool FirstStartSurvivorSpawner::IsLoadComplete() const {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m || !m->savingManager) return true;
     return m->savingManager->isSavingDataLoadComplete;
 }
@@ -27,7 +27,7 @@ void FirstStartSurvivorSpawner::OnInitializeFinished() { StartCoroutine(SpawnWhe
 Routine FirstStartSurvivorSpawner::SpawnWhenLoaded() {
     if (!IsLoadComplete()) co_await WaitUntil{[this] { return IsLoadComplete(); }};
     isChecked = true;
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (!m) {
         Debug::LogError("FirstStartSurvivorSpawner: no game context in the scene");
         co_return;

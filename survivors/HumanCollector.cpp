@@ -36,10 +36,10 @@ HumanCollector::HumanCollector(const HumanCollector& o)
       isNeedReturnCollectTasks(o.isNeedReturnCollectTasks),
       dontReactYouAreIdler(o.dontReactYouAreIdler) {}
 
-Main* HumanCollector::MainOrShared() const { return main ? main.get() : Main::shared.get(); }
+Main* HumanCollector::MainOrShared() const { return main ? main.get() : Main::shared(*this); }
 
 ResourceManager* HumanCollector::Scheduler() const {
-    return resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+    return resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
 }
 
 ISoundMusic* HumanCollector::Sound() const { return soundMusic.get(); }
@@ -320,7 +320,7 @@ void HumanCollector::StartMovingTask() {
     Transform* target = task->target.get();
     ILootContainer* container = target ? target->gameObject()->GetComponentInParent<ILootContainer>(true) : nullptr;
     ClickablesContainersHandler* handler =
-        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+        clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared(*this);
     if (container && handler) {
         const std::shared_ptr<IScriptableObjectData> data = container->GetSOData();
         const bool isProducer = dynamic_cast<AbstractResourceProducer*>(container) != nullptr;

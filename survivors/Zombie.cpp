@@ -39,7 +39,7 @@ void Zombie::Update() {
             targetPoint.reset();
         } else {
             ClickablesContainersHandler* h =
-                clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared.get();
+                clickablesContainersHandler ? clickablesContainersHandler.get() : ClickablesContainersHandler::shared(*this);
             a->SetIsStopped(h && h->lootContainerPanel);
         }
     }
@@ -53,7 +53,7 @@ void Zombie::Update() {
             transform()->SetRotation(Quaternion::Euler(0, turned, 0));
         }
     } else if (opening) {
-        Main* m = main ? main.get() : Main::shared.get();
+        Main* m = main ? main.get() : Main::shared(*this);
         if (m)
             for (const Ref<AbstractResourceCollector>& ref : m->resourceCollectorsList) {
                 AbstractResourceCollector* s = ref.get();

@@ -21,9 +21,9 @@ void AbstractTutorialBlock::GetDataListGUI(int index) {
     if (index >= 0 && index < static_cast<int>(list.size())) GetGUI(list[index].get());
 }
 
-Main* AbstractTutorialBlock::GameMain() const { return main ? main.get() : Main::shared.get(); }
+Main* AbstractTutorialBlock::GameMain() const { return main ? main.get() : Main::shared(*this); }
 
-Tutorial* AbstractTutorialBlock::Runner() const { return tutorial ? tutorial.get() : Tutorial::shared.get(); }
+Tutorial* AbstractTutorialBlock::Runner() const { return tutorial ? tutorial.get() : Tutorial::shared(*this); }
 
 int AbstractTutorialBlock::DrawNewId() const {
     int id = 0;

@@ -24,7 +24,7 @@ bool IsMovedBackOnRestore(const AbstractTutorialBlock* module) {
 // ------------------------------------------------------------------ engine calls
 
 void Tutorial::Awake() {
-    shared = Ref<Tutorial>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
     tutorialBlocksList.clear();
     for (AbstractTutorialBlock* b : gameObject()->GetComponentsInChildren<AbstractTutorialBlock>(true))
@@ -57,7 +57,7 @@ void Tutorial::Update() {
 }
 
 void Tutorial::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 // ------------------------------------------------------------------ queries

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/vocabulary/ITutorial.h"
 #include "platform/events/Event.h"
 #include "platform/math/Math.h"
@@ -21,11 +22,9 @@
 
 namespace ash {
 
-class Tutorial : public MainRefs, public ITutorial {
+class Tutorial : public MainRefs, public ITutorial, public SharedManager<Tutorial> {
     ASH_COMPONENT(Tutorial)
 public:
-    static inline Ref<Tutorial> shared;
-
     /// The steps in play order (designer data).
     std::vector<StepData> stepDatasList;
     /// The modules found under the runner's scene object (authoring).

@@ -102,8 +102,8 @@ void BigLootContainerUI::SetParameters(GameObject* caller, Transform* at) {
 
 void BigLootContainerUI::SetRequirements(bool canOpen, ResourceType need, int needLevel, float count) {
     SetRefs();
-    Main* m = main ? main.get() : Main::shared.get();
-    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
+    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     const bool pathBlock = hasPathBlock_;
 
     // a panel behind a path block stays closed whatever the container needs
@@ -174,14 +174,14 @@ void BigLootContainerUI::OnClickViewBtn() {
     FootStepPath* f = footStepPath.get();
     LineRenderer* beyond = f ? f->lineRenderer1.get() : nullptr;
     if (!beyond || beyond->positionCount() == 0) return;
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     if (m) m->AlignCameraOnTarget(beyond->GetPosition(0), false, false);
 }
 
 void BigLootContainerUI::DestroyPanel() {
     if (closed_) return;
     if (FootStepPath* f = footStepPath.get()) f->DestroyFootSteps();
-    if (ClickablesContainersHandler* h = ClickablesContainersHandler::shared.get();
+    if (ClickablesContainersHandler* h = ClickablesContainersHandler::shared(*this);
         h && h->lootContainerPanel.get() == gameObject())
         h->lootContainerPanel.reset();
     Dismiss();

@@ -19,7 +19,7 @@ void TapPanel::Update() {
 }
 
 GameObject* TapPanel::OnTap(const Vector2& screenPoint) {
-    Main* m = main ? main.get() : Main::shared.get();
+    Main* m = main ? main.get() : Main::shared(*this);
     Camera* cam = m && m->mainCamera ? m->mainCamera.get() : Camera::main();
     if (!cam) return nullptr;
     const Ray ray = cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
@@ -40,7 +40,7 @@ void TapPanel::OnObjectTapped(GameObject* hit) {
     }
     if (!h) return;
     if (h->GetComponent<AirPlane>())
-        if (AdsHandler* ads = adsHandler ? adsHandler.get() : AdsHandler::shared.get()) ads->OnClickAirdropBtn();
+        if (AdsHandler* ads = adsHandler ? adsHandler.get() : AdsHandler::shared(*this)) ads->OnClickAirdropBtn();
 }
 
 }  // namespace ash

@@ -8,12 +8,12 @@
 namespace ash {
 
 void UI::Awake() {
-    shared = Ref<UI>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
 void UI::OnDestroy() {
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 GameObject* UI::CreateCraftPanelUI(GameObject* panelTemplate, GameObject* caller, Transform* point, Transform* folder) {

@@ -6,15 +6,14 @@
 /// creation of a floating panel from a template.
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
 
-class UI : public MainRefs {
+class UI : public MainRefs, public SharedManager<UI> {
     ASH_COMPONENT(UI)
 public:
-    static inline Ref<UI> shared;
-
     Ref<GameObject> airPlanePanel;  ///< the airdrop offer (a scene panel, toggled)
     Ref<GameObject> moreExpeditionResourcesForAdsPanel;  ///< the expedition load offer
     Ref<Transform> tipsFolder;        ///< default parent of created panels

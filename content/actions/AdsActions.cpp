@@ -61,28 +61,26 @@ void RegisterAdsActions(ActionRegistry& r) {
     r.Register(
         "androidCallback",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                NBSDKManager* b = BridgeOf(e, err);
-                if (!b) return err;
-                if (a.contains("json")) {
-                    if (!a["json"].is_string()) return std::string("\"json\": expected the message as a text");
-                    b->AndroidCallGame(a["json"].get<std::string>());
-                    return std::string();
-                }
-                const std::string function = actions::StringArg(a, "function", err);
-                if (!err.empty()) return err;
-                nlohmann::json m{{"function", function}, {"message", ""}, {"position", ""}, {"callbackObj", 0}};
-                if (a.contains("message")) m["message"] = a["message"].is_string() ? a["message"].get<std::string>() : a["message"].dump();
-                m["position"] = OptionalText(a, "position", err);
-                if (!err.empty()) return err;
-                if (a.contains("callbackObj")) {
-                    if (!a["callbackObj"].is_number_integer()) return std::string("\"callbackObj\": expected a whole number");
-                    m["callbackObj"] = a["callbackObj"];
-                }
-                b->AndroidCallGame(m.dump());
+            std::string err;
+            NBSDKManager* b = BridgeOf(e, err);
+            if (!b) return err;
+            if (a.contains("json")) {
+                if (!a["json"].is_string()) return std::string("\"json\": expected the message as a text");
+                b->AndroidCallGame(a["json"].get<std::string>());
                 return std::string();
-            });
+            }
+            const std::string function = actions::StringArg(a, "function", err);
+            if (!err.empty()) return err;
+            nlohmann::json m{{"function", function}, {"message", ""}, {"position", ""}, {"callbackObj", 0}};
+            if (a.contains("message")) m["message"] = a["message"].is_string() ? a["message"].get<std::string>() : a["message"].dump();
+            m["position"] = OptionalText(a, "position", err);
+            if (!err.empty()) return err;
+            if (a.contains("callbackObj")) {
+                if (!a["callbackObj"].is_number_integer()) return std::string("\"callbackObj\": expected a whole number");
+                m["callbackObj"] = a["callbackObj"];
+            }
+            b->AndroidCallGame(m.dump());
+            return std::string();
         },
         "{\"function\": F, \"message\"?: TEXT|OBJECT, \"position\"?: P, \"callbackObj\"?: N} or {\"json\": TEXT}: "
         "the Android side's message to NBSDKManager.AndroidCallGame");
@@ -106,44 +104,40 @@ void RegisterAdsActions(ActionRegistry& r) {
     r.Register(
         "adsRequest",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                const std::string call = actions::StringArg(a, "call", err);
-                if (!err.empty()) return err;
-                const std::string pos = OptionalText(a, "position", err);
-                if (!err.empty()) return err;
-                NBSDKManager* b = BridgeOf(e, err);
-                if (!b) return err;
-                return RunBridgeCall(*b, call, pos, e);
-            });
+            std::string err;
+            const std::string call = actions::StringArg(a, "call", err);
+            if (!err.empty()) return err;
+            const std::string pos = OptionalText(a, "position", err);
+            if (!err.empty()) return err;
+            NBSDKManager* b = BridgeOf(e, err);
+            if (!b) return err;
+            return RunBridgeCall(*b, call, pos, e);
         },
         "{\"call\": NAME, \"position\"?: P}: a request to NBSDKManager by its operation name (ShowReward, "
         "ShowInterstitial, ShowBanner, showFeedAd, ShowFullReward, GetDPI …)");
     r.Register(
         "adsWrapper",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                const std::string call = actions::StringArg(a, "call", err);
-                if (!err.empty()) return err;
-                auto* w = e.scene().FindObjectOfType<MaxSDKHandler>(true);
-                if (!w) return std::string("the scene has no MaxSDKHandler");
-                if (call == "ShowRewardedAd") {
-                    AdsPlacementType p = AdsPlacementType::none;
-                    ResourceType t = ResourceType::none;
-                    if (a.contains("placement") && (!a["placement"].is_string() || !ParseEnumName(a["placement"].get<std::string>(), p)))
-                        return std::string("\"placement\": expected an AdsPlacementType name");
-                    if (a.contains("resource") && (!a["resource"].is_string() || !ParseEnumName(a["resource"].get<std::string>(), t)))
-                        return std::string("\"resource\": expected a ResourceType name");
-                    w->ShowRewardedAd(p, t);
-                    return std::string();
-                }
-                if (call != "ShowBanner" && call != "HideBanner" && call != "ShowVideoAd" && call != "StartTimer")
-                    return "unknown wrapper call \"" + call + "\" (expected ShowBanner, HideBanner, ShowVideoAd, StartTimer or ShowRewardedAd)";
-                if (call == "StartTimer") w->StartTimer();
-                else w->CallMethod(call);
+            std::string err;
+            const std::string call = actions::StringArg(a, "call", err);
+            if (!err.empty()) return err;
+            auto* w = e.scene().FindObjectOfType<MaxSDKHandler>(true);
+            if (!w) return std::string("the scene has no MaxSDKHandler");
+            if (call == "ShowRewardedAd") {
+                AdsPlacementType p = AdsPlacementType::none;
+                ResourceType t = ResourceType::none;
+                if (a.contains("placement") && (!a["placement"].is_string() || !ParseEnumName(a["placement"].get<std::string>(), p)))
+                    return std::string("\"placement\": expected an AdsPlacementType name");
+                if (a.contains("resource") && (!a["resource"].is_string() || !ParseEnumName(a["resource"].get<std::string>(), t)))
+                    return std::string("\"resource\": expected a ResourceType name");
+                w->ShowRewardedAd(p, t);
                 return std::string();
-            });
+            }
+            if (call != "ShowBanner" && call != "HideBanner" && call != "ShowVideoAd" && call != "StartTimer")
+                return "unknown wrapper call \"" + call + "\" (expected ShowBanner, HideBanner, ShowVideoAd, StartTimer or ShowRewardedAd)";
+            if (call == "StartTimer") w->StartTimer();
+            else w->CallMethod(call);
+            return std::string();
         },
         "{\"call\": ShowBanner|HideBanner|ShowVideoAd|StartTimer|ShowRewardedAd, \"placement\"?, \"resource\"?}: "
         "what a panel asks of MaxSDKHandler");

@@ -56,17 +56,15 @@ std::string TakeOffer(const ActionRegistry& r, AdsHandler& ads, AdsPlacementType
 void RegisterAdsOfferActions(ActionRegistry& r) {
     r.Register(
         "adsOffer",
-        [&r](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&]() -> std::string {
-                std::string err;
-                const std::string name = actions::StringArg(a, "placement", err);
-                if (!err.empty()) return err;
-                AdsPlacementType placement{};
-                if (!ParseEnumName(name, placement)) return "unknown placement \"" + name + "\" (an AdsPlacementType member)";
-                AdsHandler* ads = AdsHandler::shared.get();
-                if (!ads) return "no AdsHandler in the scene";
-                return TakeOffer(r, *ads, placement, a, e);
-            });
+        [&r](const nlohmann::json& a, Engine& e) -> std::string {
+            std::string err;
+            const std::string name = actions::StringArg(a, "placement", err);
+            if (!err.empty()) return err;
+            AdsPlacementType placement{};
+            if (!ParseEnumName(name, placement)) return "unknown placement \"" + name + "\" (an AdsPlacementType member)";
+            AdsHandler* ads = AdsHandler::shared(e);
+            if (!ads) return "no AdsHandler in the scene";
+            return TakeOffer(r, *ads, placement, a, e);
         },
         "{\"placement\": speed|invite|airDrop|expedition|collectorImprove, \"object\"?: PATH, \"skill\"?: S}: take a "
         "rewarded offer as the player does (speed and invite press their button and wait for the video's "

@@ -12,30 +12,24 @@ void RegisterAppActions(ActionRegistry& r) {
         [](const nlohmann::json& a, Engine& e) -> std::string {
             if (!a.contains("focus") || !a["focus"].is_boolean()) return "needs \"focus\": true or false";
             const bool focus = a["focus"].get<bool>();
-            return actions::WithEngine(e, [&] {
-                e.SetFocus(focus);
-                return std::string();
-            });
+            e.SetFocus(focus);
+            return std::string();
         },
         "{\"focus\": BOOL}: the app loses (false) or regains (true) focus; losing it saves the game");
     r.Register(
         "quit",
         [](const nlohmann::json&, Engine& e) -> std::string {
-            return actions::WithEngine(e, [&] {
-                e.Quit();
-                return std::string();
-            });
+            e.Quit();
+            return std::string();
         },
         "{}: the app quits (it saves unless its last save is under 5 s old) and the run ends");
     r.Register(
         "endLevel",
         [](const nlohmann::json&, Engine& e) -> std::string {
-            return actions::WithEngine(e, [&] {
-                Main* main = e.scene().FindObjectOfType<Main>();
-                if (!main) return std::string("no Main in the scene");
-                main->EndLevel();
-                return std::string();
-            });
+            Main* main = e.scene().FindObjectOfType<Main>();
+            if (!main) return std::string("no Main in the scene");
+            main->EndLevel();
+            return std::string();
         },
         "{}: the end-level button: carry the level's state over and load the next level");
 }

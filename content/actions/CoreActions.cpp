@@ -25,7 +25,7 @@ void RegisterCoreActions(ActionRegistry& r) {
     r.Register(
         "spawnSurvivor",
         [](const nlohmann::json& a, Engine& e) -> std::string {
-            Main* main = Main::shared.get();
+            Main* main = Main::shared(e);
             if (!main) return "no Main in the scene";
             std::string err;
             Vector3 at;
@@ -46,7 +46,7 @@ void RegisterCoreActions(ActionRegistry& r) {
     r.Register(
         "alignCamera",
         [](const nlohmann::json& a, Engine& e) -> std::string {
-            Main* main = Main::shared.get();
+            Main* main = Main::shared(e);
             if (!main) return "no Main in the scene";
             std::string err;
             Vector3 at;

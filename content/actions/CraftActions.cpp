@@ -60,61 +60,53 @@ void RegisterCraftActions(ActionRegistry& r) {
     r.Register(
         "receive",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                ItemImprovement* item = ItemArg(a, e, err);
-                ResourceType type{};
-                float count = 0;
-                if (!item || !ResourceArg(a, type, err) || !actions::AmountArg(a, "count", count, err)) return err;
-                item->ReceiveResource(type, count, true);
-                return std::string();
-            });
+            std::string err;
+            ItemImprovement* item = ItemArg(a, e, err);
+            ResourceType type{};
+            float count = 0;
+            if (!item || !ResourceArg(a, type, err) || !actions::AmountArg(a, "count", count, err)) return err;
+            item->ReceiveResource(type, count, true);
+            return std::string();
         },
         "{\"object\": PATH, \"resource\": TYPE, \"count\": N}: the craft item or storage receives N units");
     r.Register(
         "spend",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                ItemImprovement* item = ItemArg(a, e, err);
-                ResourceType type{};
-                float count = 0;
-                if (!item || !ResourceArg(a, type, err) || !actions::AmountArg(a, "count", count, err)) return err;
-                item->SpendResource(type, count);
-                return std::string();
-            });
+            std::string err;
+            ItemImprovement* item = ItemArg(a, e, err);
+            ResourceType type{};
+            float count = 0;
+            if (!item || !ResourceArg(a, type, err) || !actions::AmountArg(a, "count", count, err)) return err;
+            item->SpendResource(type, count);
+            return std::string();
         },
         "{\"object\": PATH, \"resource\": TYPE, \"count\": N}: takes N units from the item or storage (never below 0)");
     r.Register(
         "startAssembling",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                ItemImprovement* item = ItemArg(a, e, err);
-                float time = 0;
-                if (!item || !actions::AmountArg(a, "time", time, err)) return err;
-                int count = 0;
-                if (a.contains("count")) {
-                    if (!a["count"].is_number_integer() || a["count"].get<long long>() < 0 ||
-                        a["count"].get<long long>() > 1000000)
-                        return std::string("\"count\" must be a whole number of workers from 0");
-                    count = static_cast<int>(a["count"].get<long long>());
-                }
-                item->StartAssembling(time, count);
-                return std::string();
-            });
+            std::string err;
+            ItemImprovement* item = ItemArg(a, e, err);
+            float time = 0;
+            if (!item || !actions::AmountArg(a, "time", time, err)) return err;
+            int count = 0;
+            if (a.contains("count")) {
+                if (!a["count"].is_number_integer() || a["count"].get<long long>() < 0 ||
+                    a["count"].get<long long>() > 1000000)
+                    return std::string("\"count\" must be a whole number of workers from 0");
+                count = static_cast<int>(a["count"].get<long long>());
+            }
+            item->StartAssembling(time, count);
+            return std::string();
         },
         "{\"object\": PATH, \"time\": S, \"count\"?: N}: starts assembling for S seconds with N workers (default 0)");
     r.Register(
         "addWorker",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                ItemImprovement* item = ItemArg(a, e, err);
-                if (!item) return err;
-                item->IncreaseAssemblingCount();
-                return std::string();
-            });
+            std::string err;
+            ItemImprovement* item = ItemArg(a, e, err);
+            if (!item) return err;
+            item->IncreaseAssemblingCount();
+            return std::string();
         },
         "{\"object\": PATH}: one more survivor works on the item's assembling");
 }

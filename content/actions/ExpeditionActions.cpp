@@ -66,73 +66,65 @@ void RegisterExpeditionActions(ActionRegistry& r) {
         "{\"seconds\": S}: move the wall clock (UTC) forward as if the app had been away; simulated time stays");
     r.Register(
         "startExpedition",
-        [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&]() -> std::string {
-                ExpeditionTransportManager* m = ExpeditionTransportManager::shared.get();
-                if (!m) return "no ExpeditionTransportManager in the scene";
-                std::string err;
-                const double n = actions::NumberArg(a, "survivors", err);
-                if (!err.empty()) return err;
-                if (n != std::floor(n) || n < 1 || n > 10000) return "\"survivors\" must be a whole number of at least 1";
-                if (!m->GetButtonState())
-                    return "an expedition cannot start now (no garage built, one in process, or a load still on a truck)";
-                m->CreateTransportTarget(TrasportTargetType::expedition, static_cast<int32_t>(n));
-                return {};
-            });
+        [](const nlohmann::json& a, Engine& e) -> std::string {
+            ExpeditionTransportManager* m = ExpeditionTransportManager::shared(e);
+            if (!m) return "no ExpeditionTransportManager in the scene";
+            std::string err;
+            const double n = actions::NumberArg(a, "survivors", err);
+            if (!err.empty()) return err;
+            if (n != std::floor(n) || n < 1 || n > 10000) return "\"survivors\" must be a whole number of at least 1";
+            if (!m->GetButtonState())
+                return "an expedition cannot start now (no garage built, one in process, or a load still on a truck)";
+            m->CreateTransportTarget(TrasportTargetType::expedition, static_cast<int32_t>(n));
+            return {};
         },
         "{\"survivors\": N}: send N survivors on an expedition, as the expedition panel's OK does");
     r.Register(
         "releaseExpeditionLoad",
-        [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&]() -> std::string {
-                AdsHandler* ads = AdsHandler::shared.get();
-                ExpeditionTransportManager* m = ExpeditionTransportManager::shared.get();
-                if (!ads || !m) return "no AdsHandler or ExpeditionTransportManager in the scene";
-                std::string err;
-                bool bonus = false;
-                if (!BoolArg(a, "ads", bonus, err)) return err;
-                bool any = false;
-                for (AbstractTransport* t : m->GetTransportList()) any = any || t->GetLoad();
-                if (!any) return "no truck carries a load";
-                ads->OnClickMoreResourcesForAdsBtn(bonus ? 1 : 0);
-                return {};
-            });
+        [](const nlohmann::json& a, Engine& e) -> std::string {
+            AdsHandler* ads = AdsHandler::shared(e);
+            ExpeditionTransportManager* m = ExpeditionTransportManager::shared(e);
+            if (!ads || !m) return "no AdsHandler or ExpeditionTransportManager in the scene";
+            std::string err;
+            bool bonus = false;
+            if (!BoolArg(a, "ads", bonus, err)) return err;
+            bool any = false;
+            for (AbstractTransport* t : m->GetTransportList()) any = any || t->GetLoad();
+            if (!any) return "no truck carries a load";
+            ads->OnClickMoreResourcesForAdsBtn(bonus ? 1 : 0);
+            return {};
         },
         "{\"ads\": BOOL}: release the expedition loads, with the x1.5 bonus (true) or as they are, as the load offer does");
     r.Register(
         "answerAirdrop",
-        [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&]() -> std::string {
-                AdsHandler* ads = AdsHandler::shared.get();
-                if (!ads) return "no AdsHandler in the scene";
-                std::string err;
-                bool accept = false;
-                if (!BoolArg(a, "accept", accept, err)) return err;
-                IAirdropExtension* crate = ads->lastAirdrop.get();
-                Transform* t = crate ? crate->GetTransform() : nullptr;
-                if (!t || t->gameObject()->activeSelf()) return "no airdrop is on offer (tap the plane first)";
-                ads->ShowAirDropAds(accept);
-                // the offer panel's controls close it afterwards
-                if (UI* u = UI::shared.get()) u->ShowAirPlanePanel();
-                return {};
-            });
+        [](const nlohmann::json& a, Engine& e) -> std::string {
+            AdsHandler* ads = AdsHandler::shared(e);
+            if (!ads) return "no AdsHandler in the scene";
+            std::string err;
+            bool accept = false;
+            if (!BoolArg(a, "accept", accept, err)) return err;
+            IAirdropExtension* crate = ads->lastAirdrop.get();
+            Transform* t = crate ? crate->GetTransform() : nullptr;
+            if (!t || t->gameObject()->activeSelf()) return "no airdrop is on offer (tap the plane first)";
+            ads->ShowAirDropAds(accept);
+            // the offer panel's controls close it afterwards
+            if (UI* u = UI::shared(e)) u->ShowAirPlanePanel();
+            return {};
         },
         "{\"accept\": BOOL}: answer the airdrop offer: the crate falls, or it is gone");
     r.Register(
         "orderGoldenAirdrop",
-        [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&]() -> std::string {
-                std::string err;
-                GoldenAirdropBtn* b = GoldenButtonArg(a, e, err);
-                if (!b) return err;
-                if (Button* btn = b->btn.get()) {
-                    if (!btn->Click()) return "the golden order button of " + std::string(ToString(b->resourceType)) + " is not available";
-                    return {};
-                }
-                if (!b->IsAvailable()) return "golden airdrops of " + std::string(ToString(b->resourceType)) + " are not available";
-                b->OnClick();
+        [](const nlohmann::json& a, Engine& e) -> std::string {
+            std::string err;
+            GoldenAirdropBtn* b = GoldenButtonArg(a, e, err);
+            if (!b) return err;
+            if (Button* btn = b->btn.get()) {
+                if (!btn->Click()) return "the golden order button of " + std::string(ToString(b->resourceType)) + " is not available";
                 return {};
-            });
+            }
+            if (!b->IsAvailable()) return "golden airdrops of " + std::string(ToString(b->resourceType)) + " are not available";
+            b->OnClick();
+            return {};
         },
         "{\"type\": RESOURCE TYPE} or {\"object\": PATH}: press a golden order button of the airdrop choice panel");
 }

@@ -68,11 +68,8 @@ bool PointArg(const nlohmann::json& a, Engine& e, Vector2& out, std::string& err
             err = "no enabled camera tagged \"MainCamera\" to find \"" + go->Path() + "\" on screen";
             return false;
         }
-        Engine* prev = Engine::Current();
-        e.MakeCurrent();
         Vector3 s = cam->WorldToScreenPoint(go->transform()->position());
         const int w = cam->pixelWidth(), h = cam->pixelHeight();
-        if (prev) prev->MakeCurrent();
         if (s.z <= 0) {
             err = "object \"" + go->Path() + "\" is behind the main camera";
             return false;

@@ -25,7 +25,7 @@ ILootContainer* ContainerArg(const nlohmann::json& a, Engine& e, std::string& er
         if (!c) err = "\"" + go->Path() + "\" is not a container";
         return c;
     }
-    ClickablesContainersHandler* h = ClickablesContainersHandler::shared.get();
+    ClickablesContainersHandler* h = ClickablesContainersHandler::shared(e);
     ILootContainer* c = h && h->lootContainerPanel ? h->lootContainer.get() : nullptr;
     if (!c) err = "no container panel is open (name the block with \"object\": PATH)";
     return c;
@@ -36,46 +36,42 @@ ILootContainer* ContainerArg(const nlohmann::json& a, Engine& e, std::string& er
 void RegisterPathBlockActions(ActionRegistry& r) {
     r.Register(
         "hidePathBlock",
-        [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&]() -> std::string {
-                std::string err;
-                const bool fromPanel = !a.contains("object");
-                ILootContainer* c = ContainerArg(a, e, err);
-                if (!c) return err;
-                if (c->IsHacked()) return "\"" + c->GetTransform()->gameObject()->Path() + "\" is already open";
-                c->SetEnableState(true, nullptr);
-                c->SetHackedState(true);
-                // opened at once: the walkable area follows with the new look
-                GameObject* go = c->GetTransform()->gameObject();
-                if (auto* nav = go->GetComponent<GeometryHelperForNavMeshUpdater>()) nav->UpdateGeometry(true);
-                if (fromPanel)
-                    if (ClickablesContainersHandler* h = ClickablesContainersHandler::shared.get())
-                        if (GameObject* panel = h->lootContainerPanel.get())
-                            if (auto* ui = panel->GetComponent<BigLootContainerUI>()) ui->DestroyPanel();
-                return {};
-            });
+        [](const nlohmann::json& a, Engine& e) -> std::string {
+            std::string err;
+            const bool fromPanel = !a.contains("object");
+            ILootContainer* c = ContainerArg(a, e, err);
+            if (!c) return err;
+            if (c->IsHacked()) return "\"" + c->GetTransform()->gameObject()->Path() + "\" is already open";
+            c->SetEnableState(true, nullptr);
+            c->SetHackedState(true);
+            // opened at once: the walkable area follows with the new look
+            GameObject* go = c->GetTransform()->gameObject();
+            if (auto* nav = go->GetComponent<GeometryHelperForNavMeshUpdater>()) nav->UpdateGeometry(true);
+            if (fromPanel)
+                if (ClickablesContainersHandler* h = ClickablesContainersHandler::shared(e))
+                    if (GameObject* panel = h->lootContainerPanel.get())
+                        if (auto* ui = panel->GetComponent<BigLootContainerUI>()) ui->DestroyPanel();
+            return {};
         },
         "{\"object\"?: PATH}: open a path block (or any container) at once, as the developer control does "
         "(without \"object\": the container of the open panel); the walkable area is refreshed");
     r.Register(
         "routePreview",
-        [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&]() -> std::string {
-                std::string err;
-                if (!a.contains("object")) return "needs \"object\": the container to preview the way to";
-                ILootContainer* c = ContainerArg(a, e, err);
-                if (!c) return err;
-                FootStepPath* f = e.scene().FindObjectOfType<FootStepPath>();
-                if (!f) return "no FootStepPath in the scene";
-                Transform* at = c->GetOpenPoint();
-                if (!at) at = c->GetTransform();
-                GameObject* go = c->GetTransform()->gameObject();
-                f->CreateFootSteps(at->position(), go);
-                GameObject* block = f->PathBlockObject();
-                Debug::Log("Route preview to " + go->Path() + ": " + std::to_string(f->Corners().size()) +
-                           " corners, " + (block ? "first block " + block->Path() : std::string("no block")));
-                return {};
-            });
+        [](const nlohmann::json& a, Engine& e) -> std::string {
+            std::string err;
+            if (!a.contains("object")) return "needs \"object\": the container to preview the way to";
+            ILootContainer* c = ContainerArg(a, e, err);
+            if (!c) return err;
+            FootStepPath* f = e.scene().FindObjectOfType<FootStepPath>();
+            if (!f) return "no FootStepPath in the scene";
+            Transform* at = c->GetOpenPoint();
+            if (!at) at = c->GetTransform();
+            GameObject* go = c->GetTransform()->gameObject();
+            f->CreateFootSteps(at->position(), go);
+            GameObject* block = f->PathBlockObject();
+            Debug::Log("Route preview to " + go->Path() + ": " + std::to_string(f->Corners().size()) +
+                       " corners, " + (block ? "first block " + block->Path() : std::string("no block")));
+            return {};
         },
         "{\"object\": PATH}: preview the way from the lobby to a container as its panel does; the dump's "
         "FootStepPath shows the first block and the corners");

@@ -46,7 +46,7 @@ ItemImprovement* FindCraftItem(const nlohmann::json& a, Engine& e, std::string& 
             error = id.empty() ? "unknown ResourceType \"" + type + "\"" : "no craft item with id or type \"" + type + "\"";
             return nullptr;
         }
-        if (Main* m = Main::shared.get())
+        if (Main* m = Main::shared(e))
             if (ItemImprovement* item = m->GetCraftItemImprovement(t)) return item;
         for (ItemImprovement* item : items) {
             std::shared_ptr<IScriptableObjectData> data = item->GetSOData();
@@ -93,7 +93,7 @@ void RegisterSchedulerActions(ActionRegistry& r) {
             std::string err;
             ItemImprovement* item = FindCraftItem(a, e, err);
             if (!item) return err;
-            ResourceManager* rm = ResourceManager::shared.get();
+            ResourceManager* rm = ResourceManager::shared(e);
             if (!rm) return std::string("no task scheduler (ResourceManager) in the scene");
             if (!item->GetSOData()) return "craft item \"" + item->gameObject()->Path() + "\" has no designer data";
             std::vector<NeedResource> amounts;

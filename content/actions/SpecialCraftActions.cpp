@@ -28,37 +28,33 @@ void RegisterSpecialCraftActions(ActionRegistry& r) {
     r.Register(
         "improveCollectors",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                HumanCraft* human = ItemOf<HumanCraft>(a, e, err);
-                if (!human) return err;
-                const std::string name = actions::StringArg(a, "skill", err);
-                if (!err.empty()) return err;
-                CollectAnimationType type{};
-                if (!ParseEnumName(name, type)) return "unknown skill \"" + name + "\" (a CollectAnimationType member)";
-                bool spend = true;
-                if (a.contains("spendResources")) {
-                    if (!a["spendResources"].is_boolean()) return std::string("\"spendResources\" must be true or false");
-                    spend = a["spendResources"].get<bool>();
-                }
-                human->ImproveCollectorsLevel(type, spend);
-                return std::string();
-            });
+            std::string err;
+            HumanCraft* human = ItemOf<HumanCraft>(a, e, err);
+            if (!human) return err;
+            const std::string name = actions::StringArg(a, "skill", err);
+            if (!err.empty()) return err;
+            CollectAnimationType type{};
+            if (!ParseEnumName(name, type)) return "unknown skill \"" + name + "\" (a CollectAnimationType member)";
+            bool spend = true;
+            if (a.contains("spendResources")) {
+                if (!a["spendResources"].is_boolean()) return std::string("\"spendResources\" must be true or false");
+                spend = a["spendResources"].get<bool>();
+            }
+            human->ImproveCollectorsLevel(type, spend);
+            return std::string();
         },
         "{\"object\": PATH, \"skill\": CollectAnimationType, \"spendResources\"?: BOOL}: one survivor-skill upgrade "
         "(paid in food by default), as the upgrade panel does");
     r.Register(
         "tradeAtCheckpoint",
         [](const nlohmann::json& a, Engine& e) {
-            return actions::WithEngine(e, [&] {
-                std::string err;
-                KPP* kpp = ItemOf<KPP>(a, e, err);
-                float bm = 0, parts = 0;
-                if (!kpp || !actions::AmountArg(a, "buildingMaterial", bm, err, true) || !actions::AmountArg(a, "parts", parts, err, true))
-                    return err;
-                if (!kpp->GenerateResources(bm, parts)) return std::string("no goods were put down (see the log)");
-                return std::string();
-            });
+            std::string err;
+            KPP* kpp = ItemOf<KPP>(a, e, err);
+            float bm = 0, parts = 0;
+            if (!kpp || !actions::AmountArg(a, "buildingMaterial", bm, err, true) || !actions::AmountArg(a, "parts", parts, err, true))
+                return err;
+            if (!kpp->GenerateResources(bm, parts)) return std::string("no goods were put down (see the log)");
+            return std::string();
         },
         "{\"object\": PATH, \"buildingMaterial\"?: N, \"parts\"?: N}: the checkpoint puts down bought goods "
         "(the panel has taken the price already)");

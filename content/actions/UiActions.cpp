@@ -19,7 +19,7 @@ Button* ButtonArg(const nlohmann::json& a, Engine& e, std::string& err) {
         if (!b) err = "object \"" + go->Path() + "\" has no Button";
         return b;
     }
-    ClickablesContainersHandler* h = ClickablesContainersHandler::shared.get();
+    ClickablesContainersHandler* h = ClickablesContainersHandler::shared(e);
     GameObject* panel = h ? h->lootContainerPanel.get() : nullptr;
     if (!panel) {
         err = "no container panel is open (name a button with \"object\": PATH)";
@@ -37,8 +37,6 @@ void RegisterUiActions(ActionRegistry& r) {
     r.Register(
         "press",
         [](const nlohmann::json& a, Engine& e) {
-            Engine* prev = Engine::Current();
-            e.MakeCurrent();
             std::string err;
             Button* b = ButtonArg(a, e, err);
             if (b && !b->Click()) {
@@ -46,7 +44,6 @@ void RegisterUiActions(ActionRegistry& r) {
                 err = "button \"" + go->Path() + "\" cannot be pressed (" +
                       (!b->interactable ? "not interactable" : "hidden or disabled") + ")";
             }
-            if (prev && prev != &e) prev->MakeCurrent();
             return err;
         },
         "{\"object\"?: PATH}: press a button as the player does (without \"object\": the open container "

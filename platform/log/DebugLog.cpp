@@ -18,8 +18,24 @@ void DebugLog::Write(double time, LogLevel level, std::string text) {
     ++total_;
     LogLine line{time, level, std::move(text)};
     if (echo_) std::cerr << Format(line) << '\n';
-    if (lines_.size() >= capacity_ && !lines_.empty()) lines_.erase(lines_.begin());
-    lines_.push_back(std::move(line));
+    if (ring_.size() < capacity_) {
+        ring_.push_back(std::move(line));
+        return;
+    }
+    ring_[head_] = std::move(line);
+    head_ = (head_ + 1) % ring_.size();
+}
+
+void DebugLog::SetCapacity(size_t n) {
+    capacity_ = n < 1 ? 1 : n;
+    if (head_ == 0 && ring_.size() <= capacity_) return;
+    // oldest first again, then only the newest `capacity_`
+    std::vector<LogLine> kept;
+    const size_t drop = ring_.size() > capacity_ ? ring_.size() - capacity_ : 0;
+    kept.reserve(ring_.size() - drop);
+    for (size_t i = drop; i < ring_.size(); ++i) kept.push_back(std::move(ring_[(head_ + i) % ring_.size()]));
+    ring_ = std::move(kept);
+    head_ = 0;
 }
 
 namespace {

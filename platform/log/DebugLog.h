@@ -2,7 +2,9 @@
 /// The platform's debug log: every line carries the simulated time; lines go to stderr
 /// (unless quiet) and are kept for the state dump.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +21,59 @@ struct LogLine {
 
 class DebugLog {
 public:
+    /// The kept lines, oldest first (a view of the log: valid until the next write).
+    class Lines {
+    public:
+        class iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = LogLine;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const LogLine*;
+            using reference = const LogLine&;
+            iterator(const DebugLog* log, size_t i) : log_(log), i_(i) {}
+            reference operator*() const { return log_->At(i_); }
+            pointer operator->() const { return &log_->At(i_); }
+            iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator==(const iterator& o) const { return i_ == o.i_; }
+            bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+        private:
+            const DebugLog* log_;
+            size_t i_;
+        };
+        size_t size() const { return log_->ring_.size(); }
+        bool empty() const { return log_->ring_.empty(); }
+        /// The i-th kept line, 0 = the oldest.
+        const LogLine& operator[](size_t i) const { return log_->At(i); }
+        const LogLine& front() const { return (*this)[0]; }
+        const LogLine& back() const { return (*this)[size() - 1]; }
+        iterator begin() const { return {log_, 0}; }
+        iterator end() const { return {log_, size()}; }
+
+    private:
+        friend class DebugLog;
+        explicit Lines(const DebugLog* log) : log_(log) {}
+        const DebugLog* log_;
+    };
+
     void Write(double time, LogLevel level, std::string text);
-    const std::vector<LogLine>& lines() const { return lines_; }
+    Lines lines() const { return Lines(this); }
     void SetEcho(bool toStderr) { echo_ = toStderr; }
     bool echo() const { return echo_; }
-    /// Lines kept at most (the oldest go first); counts every line written.
-    void SetCapacity(size_t n) { capacity_ = n; }
+    /// Lines kept at most (at least 1; the oldest go first); counts every line written.
+    void SetCapacity(size_t n);
     uint64_t total() const { return total_; }
     static std::string Format(const LogLine& l);
 
 private:
-    std::vector<LogLine> lines_;
+    const LogLine& At(size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    // a ring once full: the oldest line is at head_, and a write replaces it
+    std::vector<LogLine> ring_;
+    size_t head_ = 0;
     bool echo_ = true;
     size_t capacity_ = 100000;
     uint64_t total_ = 0;

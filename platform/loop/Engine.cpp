@@ -22,6 +22,7 @@ void Routine::promise_type::unhandled_exception() {
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     gCurrent = this;
     random_.Seed(settings_.seed);
+    identifiers_.Seed(settings_.seed ^ 0x6964656e74696669ull);  // "identifi"
     clock_.SetStart(settings_.startTime);
     clock_.SetLocalOffsetMinutes(settings_.localOffsetMinutes);
     log_.SetEcho(settings_.echoLog);

@@ -1,7 +1,7 @@
 #pragma once
 /// The engine: owns the scene, the simulated time, the virtual wall clock, the seeded
-/// random generator, the debug log, preferences, the data folder, routines, timed calls
-/// and the engine systems (physics, navigation, tweens …), and runs the frame:
+/// random generator, the debug log, preferences, the data folder, the managers, routines,
+/// timed calls and the engine systems (physics, navigation, tweens …), and runs the frame:
 ///
 ///   frame(dt):  time += dt; each system's OnFrameBegin (the touch input advances)
 ///     Start of behaviours not yet started
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/log/DebugLog.h"
+#include "platform/loop/ManagerRegistry.h"
 #include "platform/loop/SceneLoadOperation.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Scene.h"
@@ -134,12 +135,18 @@ public:
     int sceneLoads() const { return sceneLoads_; }
 
     Random& random() { return random_; }
+    /// Identifiers (GUIDs) of objects made at run time: a stream of its own, seeded from
+    /// the seed, so that naming an object never moves the gameplay draws.
+    Random& identifiers() { return identifiers_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     DebugLog& log() { return log_; }
     const DebugLog& log() const { return log_; }
     Preferences& preferences() { return prefs_; }
     DataFolder& dataFolder() { return dataFolder_; }
+    /// This engine's managers (the game reaches each through its `X::shared(...)`).
+    ManagerRegistry& managers() { return managers_; }
+    const ManagerRegistry& managers() const { return managers_; }
 
     // ---- systems ----
     /// The system of type T, created on first use (kept in creation order).
@@ -182,10 +189,12 @@ private:
     EngineSettings settings_;
     std::unique_ptr<Scene> scene_;
     Random random_;
+    Random identifiers_;
     Clock clock_;
     DebugLog log_;
     Preferences prefs_;
     DataFolder dataFolder_;
+    ManagerRegistry managers_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
     double time_ = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/loop/CurrentEngineScope.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -213,12 +214,9 @@ private:
 }  // namespace
 
 std::string ScreenSvg(Engine& engine, const std::string& caption) {
-    Engine* prev = Engine::Current();
-    engine.MakeCurrent();  // the main camera is the current engine's
+    CurrentEngineScope scope(engine);  // the main camera is the current engine's
     const ScreenSystem& s = engine.GetSystem<ScreenSystem>();
-    std::string svg = Writer(engine, s.width, s.height).Build(caption);
-    if (prev && prev != &engine) prev->MakeCurrent();
-    return svg;
+    return Writer(engine, s.width, s.height).Build(caption);
 }
 
 }  // namespace ash

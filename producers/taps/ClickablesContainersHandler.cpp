@@ -45,7 +45,7 @@ GameObject* ObjectOf(ILootContainer* c) {
 // ------------------------------------------------------------------ engine calls
 
 void ClickablesContainersHandler::Awake() {
-    shared = Ref<ClickablesContainersHandler>(this);
+    engine().managers().Set(this);
     Main::RegisterSharedObject(this);
 }
 
@@ -80,7 +80,7 @@ void ClickablesContainersHandler::OnDestroy() {
         if (ItemImprovement* st = s.get())
             st->OnResourceCountChanged.Unsubscribe(this, &ClickablesContainersHandler::OnResourceCountChanged);
     if (Main* m = subscribedMain_.get()) m->OnItemCrafted.Unsubscribe(this, &ClickablesContainersHandler::OnItemCrafted);
-    if (shared == this) shared.reset();
+    engine().managers().Remove(this);
 }
 
 bool ClickablesContainersHandler::CallMethod(std::string_view name) {
@@ -93,7 +93,7 @@ bool ClickablesContainersHandler::CallMethod(std::string_view name) {
     return MainRefs::CallMethod(name);
 }
 
-Main* ClickablesContainersHandler::MainOrShared() const { return main ? main.get() : Main::shared.get(); }
+Main* ClickablesContainersHandler::MainOrShared() const { return main ? main.get() : Main::shared(*this); }
 
 // ------------------------------------------------------------------ containers
 
@@ -117,7 +117,7 @@ Outlinable* ClickablesContainersHandler::FindOutline(ILootContainer* container) 
 
 bool ClickablesContainersHandler::IsTapIgnored(ILootContainer* c) {
     if (c->IsHacked() || c->IsInHackProcess()) return true;
-    if (!Main::IsDebugMode()) {
+    if (!Main::IsDebugMode(engine())) {
         Outlinable* o = FindOutline(c);
         if (!o || !o->IsEffectOn() || !o->IsDrawingOn()) return true;
     }
@@ -139,7 +139,7 @@ ILootContainerPanel* ClickablesContainersHandler::OpenPanelFor(ILootContainer* c
     }
     lootContainerPanel.reset();
     lootContainer = Ref<ILootContainer>(c);
-    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+    SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
     GameObject* tmpl = so ? so->uiPanelPrefab.get() : nullptr;
     if (!tmpl) {
         Debug::LogError("ClickablesContainersHandler: no container panel template (uiPanelPrefab of SharedObjects)");
@@ -199,7 +199,7 @@ void ClickablesContainersHandler::CreateOpenContainerTask(ILootContainer* c, Arr
     task->target = target ? target : c->GetTransform();
     task->priority = 2.0f;
     task->SOData = data;
-    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared.get();
+    ResourceManager* rm = resourceManager ? resourceManager.get() : ResourceManager::shared(*this);
     if (!rm) {
         Debug::LogError("CreateOpenContainerTask: the scene has no ResourceManager");
         return;
@@ -228,7 +228,7 @@ void ClickablesContainersHandler::StartOpenContainer(ILootContainer* c, Abstract
             timer->StartTimer(CalculateTime(openTime, c->GetOpenTypeAnim()), 1);
             Transform* at = c->GetOpenPoint();
             if (!at) at = c->GetTransform();
-            SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared.get();
+            SharedObjects* so = sharedObjects ? sharedObjects.get() : SharedObjects::shared(*this);
             if (GameObject* tmpl = so ? so->fillerPanelPrefab.get() : nullptr; tmpl && at)
                 CreateCraftPanel(tmpl, at->gameObject(), at);
             else
@@ -396,13 +396,13 @@ void ClickablesContainersHandler::CreateResourcePanel(GameObject* obj) {
 }
 
 Routine ClickablesContainersHandler::CreateResourcePanelRoutine(Ref<GameObject> obj) {
-    co_await WaitUntil{[] { return SharedObjects::shared.get() != nullptr; }};
+    co_await WaitUntil{[this] { return SharedObjects::shared(*this) != nullptr; }};
     GameObject* go = obj.get();
     if (!go) co_return;
     std::erase_if(resourcePanels_, [](const auto& p) { return !p.first || !p.second; });
     for (const auto& p : resourcePanels_)
         if (p.first.get() == go) co_return;  // already shown
-    GameObject* tmpl = SharedObjects::shared->resourcePanelPrefab.get();
+    GameObject* tmpl = SharedObjects::shared(*this)->resourcePanelPrefab.get();
     if (!tmpl) {
         Debug::LogError("CreateResourcePanel: no resource panel template (resourcePanelPrefab of SharedObjects)");
         co_return;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/MainRefs.h"
+#include "core/SharedManager.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/NeedResource.h"
 #include "core/vocabulary/ProduceResource.h"
@@ -39,12 +40,10 @@ class ItemImprovement;
 class Outlinable;
 class RequiredResourcesSO;
 
-class ClickablesContainersHandler : public MainRefs {
+class ClickablesContainersHandler : public MainRefs, public SharedManager<ClickablesContainersHandler> {
     ASH_COMPONENT(ClickablesContainersHandler)
 public:
     using ArrivalAction = std::function<void(AbstractResourceCollector*)>;
-
-    static inline Ref<ClickablesContainersHandler> shared;
 
     // ---- fields, in declaration order ----
     /// Outline colour of a container whose requirements are not met. Designer-set.

@@ -98,8 +98,8 @@ struct OfferWorld {
         engine->MakeCurrent();
         return ActionRegistry::Global().Run(a, *engine);
     }
-    AdsHandler& ads() { return *AdsHandler::shared; }
-    Main& main() { return *Main::shared; }
+    AdsHandler& ads() { return *AdsHandler::shared(*engine); }
+    Main& main() { return *Main::shared(*engine); }
     std::string Label(const std::string& path) { return engine->scene().FindByPath(path)->GetComponent<Text>()->text; }
     bool Shown(const std::string& path) { return engine->scene().FindByPath(path)->activeSelf(); }
     int RewardCalls() {
@@ -144,7 +144,7 @@ TEST(RewardedOffers, TheSpeedBoostStartsOnTheVideosCallbackWhateverItsOutcome) {
         OfferWorld w(OfferOptions{.rewardAnswer = c.answer});
         ASSERT_EQ(w.Act({{"action", "adsOffer"}, {"placement", "speed"}}), "");
         EXPECT_EQ(w.RewardCalls(), 1);
-        EXPECT_EQ(MaxSDKHandler::shared->adsPlacementType, AdsPlacementType::speed);
+        EXPECT_EQ(MaxSDKHandler::shared(*w.engine)->adsPlacementType, AdsPlacementType::speed);
         EXPECT_EQ(w.main().speedMultiplayer, 1.0f);  // nothing before the callback
         w.Step(1.0);
         EXPECT_EQ(w.main().speedMultiplayer, c.boosted ? 2.0f : 1.0f);
@@ -242,7 +242,7 @@ TEST(RewardedOffers, PlacementsWithoutAVideoRewardAtOnceAndTheOthersAreNotOffere
     const float food = w.main().GetStorageWithThisResource(ResourceType::food)->GetAlreadyCollectedResource(ResourceType::food);
     ASSERT_EQ(w.Act({{"action", "adsOffer"}, {"placement", "collectorImprove"}, {"object", "Craft/Human"}, {"skill", "Movement"}}), "");
     EXPECT_EQ(w.ads().lastRewardedPlacement, AdsPlacementType::collectorImprove);
-    EXPECT_EQ(MaxSDKHandler::shared->adsPlacementType, AdsPlacementType::collectorImprove);
+    EXPECT_EQ(MaxSDKHandler::shared(*w.engine)->adsPlacementType, AdsPlacementType::collectorImprove);
     EXPECT_EQ(w.main().GetStorageWithThisResource(ResourceType::food)->GetAlreadyCollectedResource(ResourceType::food), food);
     (void)human;
     EXPECT_EQ(w.RewardCalls(), calls);

@@ -31,8 +31,8 @@ struct WrapperWorld {
         s.CreateObject("Barracks", craft->transform())->AddComponent<TestItem>()->SOData = CraftAsset(ResourceType::human, 1, 1);
         AddManagers<HoldTutorial>(s);
         s.EndBatch();
-        wrapper = MaxSDKHandler::shared.get();
-        tutorial = dynamic_cast<HoldTutorial*>(Tutorial::shared.get());
+        wrapper = MaxSDKHandler::shared(engine);
+        tutorial = dynamic_cast<HoldTutorial*>(Tutorial::shared(engine));
         wrapper->adsInterval = adsInterval;
         engine.Step();  // the first frame starts the gate's timer
     }

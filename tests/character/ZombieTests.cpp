@@ -44,7 +44,7 @@ struct Guarded : BlockMap {
         GameObject* go = engine->scene().CreateObject(name);
         go->transform()->SetPosition(at);
         auto* s = go->AddComponent<StandingSurvivor>();
-        Main::shared->resourceCollectorsList.emplace_back(s);
+        Main::shared(*engine)->resourceCollectorsList.emplace_back(s);
         return s;
     }
 };
@@ -77,12 +77,12 @@ TEST(Zombie, ItStandsWhileTheContainerPanelIsOpen) {
     g.Frames(10);
     ASSERT_EQ(g.Act({{"action", "tap"}, {"object", "World/Shed"}}), "");
     g.Frames(3);
-    ASSERT_NE(ClickablesContainersHandler::shared->lootContainerPanel.get(), nullptr);
+    ASSERT_NE(ClickablesContainersHandler::shared(*g.engine)->lootContainerPanel.get(), nullptr);
     EXPECT_TRUE(g.zombie->agent->isStopped());
     EXPECT_TRUE(g.zombie->targetPoint);  // it keeps its way and goes on after
-    ClickablesContainersHandler::shared->lootContainerPanel->scene()->Destroy(
-        ClickablesContainersHandler::shared->lootContainerPanel.get());
-    ClickablesContainersHandler::shared->lootContainerPanel.reset();
+    ClickablesContainersHandler::shared(*g.engine)->lootContainerPanel->scene()->Destroy(
+        ClickablesContainersHandler::shared(*g.engine)->lootContainerPanel.get());
+    ClickablesContainersHandler::shared(*g.engine)->lootContainerPanel.reset();
     g.Frames(1);
     EXPECT_FALSE(g.zombie->agent->isStopped());
 }

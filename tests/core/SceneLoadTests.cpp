@@ -36,7 +36,7 @@ TEST(SceneLoad, ContextAndDesignerDataFromFiles) {
           {"type": "ClickablesContainersHandler"}, {"type": "ExpeditionHandler"}, {"type": "SoundMusic"}]}
       ]})");
     LoadScene(engine, doc, std::string(ASHGROVE_SOURCE_DIR) + "/data/core-test.scene.json");
-    Main* main = Main::shared.get();
+    Main* main = Main::shared(engine);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->barrierFired());
     EXPECT_EQ(main->lobbyPoint->position(), Vector3(1, 0, 2));
@@ -48,7 +48,7 @@ TEST(SceneLoad, ContextAndDesignerDataFromFiles) {
     ASSERT_NE(engine.scene().FindAsset<RequiredResourcesSO>("AxeSO"), nullptr);
     EXPECT_EQ(engine.scene().FindAsset<RequiredResourcesSO>("AxeSO")->craftParams.coef, 1.5f);
     EXPECT_EQ(main->GetBackpackCapacity(ResourceType::food), std::optional<float>(5.0f));
-    EXPECT_EQ(SharedObjects::shared->GetResourceSprite(ResourceType::axe), std::optional<Sprite>("axe_icon"));
+    EXPECT_EQ(SharedObjects::shared(engine)->GetResourceSprite(ResourceType::axe), std::optional<Sprite>("axe_icon"));
     EXPECT_TRUE(main->savingManager->dontSave);  // debug mode from the scene settings
     GameObject* spawned = main->SpawnRandomCollector({0, 0, 0}, nullptr, "");
     ASSERT_NE(spawned, nullptr);

@@ -70,7 +70,7 @@ TEST_F(BarrierFixture, TwelveManagersFireItOnceWithEveryReferenceSet) {
     EXPECT_EQ(a->refsAtInit, 12);
     EXPECT_EQ(b->refsAtInit, 12);
     EXPECT_EQ(a->main.get(), main);
-    EXPECT_EQ(a->soundMusic.get(), static_cast<ISoundMusic*>(SoundMusic::shared.get()));
+    EXPECT_EQ(a->soundMusic.get(), static_cast<ISoundMusic*>(SoundMusic::shared(engine)));
 
     // a thirteenth registration does nothing
     main->AddReadySharedObject(a);
@@ -175,13 +175,63 @@ TEST_F(BarrierFixture, ManagersAreSharedWhileTheyLive) {
     s.CreateObject("Main")->AddComponent<Main>();
     AddManagers(s);
     s.EndBatch();
-    ASSERT_TRUE(Logger::shared);
-    ASSERT_TRUE(UI::shared);
-    GameObject* loggerObject = Logger::shared->gameObject();
+    ASSERT_TRUE(Logger::shared(engine));
+    ASSERT_TRUE(UI::shared(engine));
+    GameObject* loggerObject = Logger::shared(engine)->gameObject();
     s.Destroy(loggerObject);
     engine.Step();
-    EXPECT_FALSE(Logger::shared);
-    EXPECT_TRUE(UI::shared);
+    EXPECT_FALSE(Logger::shared(engine));
+    EXPECT_TRUE(UI::shared(engine));
+}
+
+/// Main, the eleven other managers and a probe, made together in `e`.
+struct ProbedWorld {
+    Main* main = nullptr;
+    BarrierProbe* probe = nullptr;
+};
+ProbedWorld BuildProbedWorld(Engine& e, std::vector<std::string>& calls) {
+    e.log().SetEcho(false);
+    Scene& s = e.scene();
+    s.BeginBatch();
+    ProbedWorld w;
+    w.main = s.CreateObject("Main")->AddComponent<Main>();
+    AddManagers(s);
+    w.probe = s.CreateObject("Probe")->AddComponent<BarrierProbe>();
+    w.probe->calls = &calls;
+    s.EndBatch();
+    return w;
+}
+
+TEST(ManagersPerEngine, ABehaviourKeepsItsOwnEnginesManagersWhenAnotherEngineRuns) {
+    std::vector<std::string> callsA, callsB;
+    Engine a;
+    ProbedWorld wa = BuildProbedWorld(a, callsA);
+    auto b = std::make_unique<Engine>();  // made after A: the current engine from here on
+    ProbedWorld wb = BuildProbedWorld(*b, callsB);
+    b->Step();
+    a.Step();  // A's first frame: every behaviour's Start fills its references again
+    b->Step();
+
+    EXPECT_EQ(wa.probe->refsAtInit, 12);
+    EXPECT_EQ(wb.probe->refsAtInit, 12);
+    EXPECT_EQ(wa.main->sharedObjectsReadyList.size(), 12u);  // each barrier counted its own managers
+    EXPECT_EQ(wb.main->sharedObjectsReadyList.size(), 12u);
+    for (const ProbedWorld* w : {&wa, &wb}) {
+        Engine& e = w->probe->engine();
+        EXPECT_EQ(w->probe->main.get(), w->main);
+        EXPECT_EQ(Main::shared(*w->probe), w->main);
+        EXPECT_EQ(w->probe->resourceManager.get(), ResourceManager::shared(e));
+        EXPECT_EQ(w->probe->resourceManager->main.get(), w->main);
+        EXPECT_EQ(w->probe->clickablesContainersHandler.get(), ClickablesContainersHandler::shared(e));
+        EXPECT_EQ(&w->probe->sharedObjects->engine(), &e);
+    }
+    EXPECT_NE(ResourceManager::shared(a), ResourceManager::shared(*b));
+
+    // B gone: A's managers stay as they were
+    b.reset();
+    a.Step();
+    EXPECT_EQ(Main::shared(a), wa.main);
+    EXPECT_EQ(wa.probe->resourceManager.get(), ResourceManager::shared(a));
 }
 
 TEST(Logger, WritesOnlyWhenEnabled) {

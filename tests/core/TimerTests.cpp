@@ -43,6 +43,25 @@ TEST_F(TimerFixture, NewTimerIsInactiveWithNoDuration) {
     EXPECT_EQ(t.timerMode, TimerMode::counterFixedUpdate);
 }
 
+TEST_F(TimerFixture, ACopiedOwnerTakesTheCountdownButNeverCallsTheOriginal) {
+    MakeOwnerTimer(TimerMode::counterFixedUpdate, false);
+    owner->timer.StartTimer(0.1f, 1);
+    TimerOwner* copy = engine.scene().Instantiate(owner->gameObject())->GetComponent<TimerOwner>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->timer.isTimerActive);
+    EXPECT_EQ(copy->timer.timerCounter, owner->timer.timerCounter);
+    EXPECT_FALSE(static_cast<bool>(copy->timer.OnTimerReached));
+    int copyReached = 0;
+    copy->timer.OnTimerReached = [&] { ++copyReached; };
+    engine.RunFor(1.0);
+    EXPECT_EQ(owner->reached, 1);
+    EXPECT_EQ(copyReached, 1);
+
+    Timer assigned;
+    assigned = owner->timer;
+    EXPECT_FALSE(static_cast<bool>(assigned.OnTimerReached)) << "assigning carries no callback either";
+}
+
 TEST_F(TimerFixture, CounterModeCountsStepsDividedByCount) {
     struct Case {
         float duration;

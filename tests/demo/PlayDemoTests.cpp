@@ -186,7 +186,7 @@ TEST(PlayDemoTest, TheCrewGathersFromTheOutskirtsAndTheBedroomBringsASurvivor) {
 
     // the three crew members, the first survivor of the new game and the one the bedroom
     // called in, both from the survivor template
-    Main* main = Main::shared.get();
+    Main* main = Main::shared(p.engine());
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(main->resourceCollectorsList.size(), 5u);
     AbstractResourceCollector* newcomer = main->resourceCollectorsList.back().get();
@@ -257,9 +257,9 @@ TEST(PlayDemoTest, TheWholeCrewOnOneItemBuildsIt) {
         });
         ASSERT_TRUE(p.result.goalsReached) << p.output;
         EXPECT_EQ(p.Item("axe")->level, 1);
-        ASSERT_NE(Main::shared.get(), nullptr);
+        ASSERT_NE(Main::shared(p.engine()), nullptr);
         // and the first survivor of the new game
-        EXPECT_EQ(Main::shared->resourceCollectorsList.size(), static_cast<size_t>(k.crew) + 1);
+        EXPECT_EQ(Main::shared(p.engine())->resourceCollectorsList.size(), static_cast<size_t>(k.crew) + 1);
         if (!k.priceDelivered) {
             EXPECT_EQ(Delivered(p, "axe"), (std::map<std::string, double>{{"buildingMaterial", 10.0}}));
         }

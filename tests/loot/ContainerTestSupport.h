@@ -52,7 +52,7 @@ public:
         managerParams->collectorActionType = CollectorActionType::moveFinished;
         collectorActionType = CollectorActionType::moveFinished;
         isBusy = false;
-        if (ResourceManager* rm = ResourceManager::shared.get()) rm->TaskCompleted(this, managerParams);
+        if (ResourceManager* rm = ResourceManager::shared(*this)) rm->TaskCompleted(this, managerParams);
     }
 };
 

@@ -93,7 +93,7 @@ TEST_F(CreatableResourceTest, ASurvivorTakingAgainFromTheCallbackEmptiesItOnce) 
     EXPECT_FALSE(alive);
 }
 
-TEST(DataProducerTest, LootAndHideableSourcesRecordTheirFirstOutputAndSaveUnderFreshIdentifiers) {
+TEST(DataProducerTest, LootAndHideableSourcesRecordTheirFirstOutputAndSaveUnderTheirOwnIdentifiers) {
     LootWorld w;
     auto so = ProducerSO("BoardSO", {Output(ResourceType::buildingMaterial, 1, 4), Output(ResourceType::parts, 1, 9)});
     auto* loot = w.Producer<LootDestroyResource>("Loot", so);
@@ -116,12 +116,22 @@ TEST(DataProducerTest, LootAndHideableSourcesRecordTheirFirstOutputAndSaveUnderF
     loot->SetID("kept?");
     goods->SetID("kept?");
     crate->SetID("crate-1");
-    const std::string a = loot->GetID(), b = loot->GetID(), c = goods->GetID();
+    // the GUID is drawn once, when the object is made, and never from the gameplay stream
+    const uint64_t gameplayDraws = w.engine->random().draws();
+    const std::string a = loot->GetID(), c = goods->GetID();
     EXPECT_EQ(a.size(), 36u);
-    EXPECT_NE(a, b);
-    EXPECT_NE(a, "0");
+    EXPECT_EQ(loot->GetID(), a);
+    EXPECT_NE(a, c);
     EXPECT_NE(c, "kept?");
+    EXPECT_EQ(w.engine->random().draws(), gameplayDraws);
     EXPECT_EQ(crate->GetID(), "crate-1");
+
+    // a copy (loot spilled from a template) gets its own
+    GameObject* copy = w.engine->scene().Instantiate(loot->gameObject());
+    const std::string d = copy->GetComponent<LootDestroyResource>()->GetID();
+    EXPECT_EQ(d.size(), 36u);
+    EXPECT_NE(d, a);
+    EXPECT_EQ(w.engine->random().draws(), gameplayDraws);
 }
 
 TEST(DataProducerTest, LootIsDestroyedWhenPickedCleanAndTheHideableSourceHidden) {

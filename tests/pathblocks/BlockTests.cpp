@@ -107,7 +107,7 @@ TEST(PathBlock, TheDeveloperControlOpensTheBlockOfTheOpenPanelAtOnce) {
     ASSERT_EQ(m.Act({{"action", "hidePathBlock"}}), "no container panel is open (name the block with \"object\": PATH)");
     ASSERT_EQ(m.Act({{"action", "tap"}, {"object", "World/Gate/Leaf1"}}), "");
     m.Frames(3);
-    ClickablesContainersHandler* h = ClickablesContainersHandler::shared.get();
+    ClickablesContainersHandler* h = ClickablesContainersHandler::shared(*m.engine);
     ASSERT_NE(h->lootContainerPanel.get(), nullptr);
     EXPECT_EQ(h->lootContainer.get(), static_cast<ILootContainer*>(m.gate()));
     ASSERT_EQ(m.Act({{"action", "hidePathBlock"}}), "");

@@ -88,7 +88,7 @@ TEST(FootStepPath, TheContainerPanelBehindABlockKeepsOpenOffAndShowsViewAndTheBl
     m.Settle();
     ASSERT_EQ(m.Act({{"action", "tap"}, {"object", "World/Shed"}}), "");
     m.Frames(3);
-    ClickablesContainersHandler* h = ClickablesContainersHandler::shared.get();
+    ClickablesContainersHandler* h = ClickablesContainersHandler::shared(*m.engine);
     GameObject* panel = h->lootContainerPanel.get();
     ASSERT_NE(panel, nullptr);
     auto* ui = panel->GetComponent<BigLootContainerUI>();

@@ -112,8 +112,8 @@ TEST(DemoGame, EndingLevel0CarriesSurvivorsCraftLevelsTheTrainAndTheSwitches) {
     Item(e, "axe")->level = 1;
     Item(e, "workbench")->level = 1;
     Item(e, "bmStorage")->ReceiveResource(ResourceType::buildingMaterial, 10.0f, false);
-    ASSERT_TRUE(Tutorial::shared);
-    Tutorial::shared->step = 5;
+    ASSERT_TRUE(Tutorial::shared(e));
+    Tutorial::shared(e)->step = 5;
     s->savingData->isSoundOn = false;
     size_t group = 0;
     for (const auto& r : MainOf(e)->resourceCollectorsList)
@@ -156,7 +156,7 @@ TEST(DemoGame, EndingLevel0CarriesSurvivorsCraftLevelsTheTrainAndTheSwitches) {
         if (r) there.push_back(*r->collectorData->id);
     EXPECT_EQ(there, carried);
     EXPECT_EQ(SavingOf(e1)->savingData->tutorialStep, 5);
-    EXPECT_FALSE(SoundMusic::shared->IsSoundOn());
+    EXPECT_FALSE(SoundMusic::shared(e1)->IsSoundOn());
     EXPECT_FALSE(SavingOf(e1)->dontSave);
 
     // ending level 1 of 2 goes back to level 0 and carries no survivor

@@ -30,7 +30,7 @@ TEST(FirstStart, OneSurvivorThreeMetresFromTheLobbyAndProducersOfferAtOnce) {
     EXPECT_NEAR(at.x, LobbyOf(*e).x - 3.0f, 0.3f);
     EXPECT_NEAR(at.z, LobbyOf(*e).z, 0.3f);
     e->RunFor(0.2);
-    EXPECT_FALSE(ResourceManager::shared->activeResourceProducersList.empty());
+    EXPECT_FALSE(ResourceManager::shared(*e)->activeResourceProducersList.empty());
 }
 
 TEST(FirstStart, AFileWithAnEmptyCraftListAlsoSpawnsTheFirstSurvivor) {

@@ -123,11 +123,11 @@ public:
         if (managerParams) managerParams->collectorActionType = CollectorActionType::collectFinished;
         collectorActionType = CollectorActionType::collectFinished;
         isBusy = false;
-        if (auto* rm = ResourceManager::shared.get()) rm->TaskCompleted(this, managerParams);
+        if (auto* rm = ResourceManager::shared(*this)) rm->TaskCompleted(this, managerParams);
     }
     /// Reports with no assignment (the idle report).
     void ReportIdle() {
-        if (auto* rm = ResourceManager::shared.get()) rm->TaskCompleted(this, nullptr);
+        if (auto* rm = ResourceManager::shared(*this)) rm->TaskCompleted(this, nullptr);
     }
 
     bool CallMethod(std::string_view name) override {
@@ -171,7 +171,7 @@ private:
         if (managerParams) managerParams->collectorActionType = CollectorActionType::craftFinished;
         isBusy = false;
         craftItemPoint.reset();
-        if (auto* rm = ResourceManager::shared.get()) rm->TaskCompleted(this, managerParams);
+        if (auto* rm = ResourceManager::shared(*this)) rm->TaskCompleted(this, managerParams);
     }
 };
 

@@ -37,7 +37,7 @@ TEST(DistrictSceneTest, TheScriptedOrderBuildsTheWorkbench) {
         if (i->id == "workbench") bench = i;
     ASSERT_NE(bench, nullptr);
     runner.Run([&](Engine& en) { return en.time() > 0.5; });
-    Main* main = Main::shared.get();
+    Main* main = Main::shared(e);
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(main->resourceCollectorsList.size(), 1u);  // the first survivor of a new game
     runner.Run([&](Engine&) { return bench->level >= 1; });
@@ -93,7 +93,7 @@ TEST(DistrictSceneTest, TheWorkbenchIsBuiltFromTheStoragesStock) {
     StuffStorage* parts = e.scene().FindByPath("Craft/PartsStorage")->GetComponent<StuffStorage>();
     EXPECT_FLOAT_EQ(materials->GetStorageFillingSpace(ResourceType::buildingMaterial), 2);
     EXPECT_FLOAT_EQ(parts->GetStorageFillingSpace(ResourceType::parts), 2);
-    for (const auto& c : Main::shared->resourceCollectorsList)
+    for (const auto& c : Main::shared(e)->resourceCollectorsList)
         EXPECT_EQ(c->GetComponent<Animator>()->EventCount("ShowPickUpVFX"), 0);
     EXPECT_LT(result.simulatedSeconds, 60.0);
 }

@@ -90,7 +90,7 @@ struct SceneFileTown {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Step();
     }
-    ClickablesContainersHandler* handler() const { return ClickablesContainersHandler::shared.get(); }
+    ClickablesContainersHandler* handler() const { return ClickablesContainersHandler::shared(*engine); }
 };
 
 TEST(SceneFile, TapCloseTapOpen) {

@@ -134,12 +134,12 @@ public:
         isInHackProcess = false;
         openedAt = engine().time();
         openedStep = engine().physicsStepCount();
-        if (auto* h = ClickablesContainersHandler::shared.get()) h->OnContainerOpened(this);
+        if (auto* h = ClickablesContainersHandler::shared(*this)) h->OnContainerOpened(this);
     }
 
     void CreateOpenContainerTask() override {
         isInHackProcess = true;
-        auto* h = ClickablesContainersHandler::shared.get();
+        auto* h = ClickablesContainersHandler::shared(*this);
         Ref<TestContainer> self(this);
         h->CreateOpenContainerTask(this, [self](AbstractResourceCollector* c) {
             if (TestContainer* me = self.get()) me->Arrived(c);
@@ -148,10 +148,10 @@ public:
     }
     void Arrived(AbstractResourceCollector* c) {
         arrivals.emplace_back(c);
-        ClickablesContainersHandler::shared->StartOpenContainer(this, c);
+        ClickablesContainersHandler::shared(*this)->StartOpenContainer(this, c);
     }
     void OnPlayerTapObject() override {
-        auto* h = ClickablesContainersHandler::shared.get();
+        auto* h = ClickablesContainersHandler::shared(*this);
         if (requiredSO)
             h->OnPlayerTapObjectRequaredSO(this);
         else
