@@ -17,8 +17,20 @@ struct LogLine {
     std::string text;
 };
 
+/// Told of every line any log of the process writes (the test support watches for error
+/// lines a test did not expect). Lines written on a worker thread arrive on that thread.
+class LogWatcher {
+public:
+    virtual ~LogWatcher() = default;
+    virtual void OnLine(const LogLine& line) = 0;
+};
+
 class DebugLog {
 public:
+    /// The process's watcher (nullptr = none); not owned.
+    static void SetWatcher(LogWatcher* watcher);
+    static LogWatcher* watcher();
+
     void Write(double time, LogLevel level, std::string text);
     const std::vector<LogLine>& lines() const { return lines_; }
     void SetEcho(bool toStderr) { echo_ = toStderr; }

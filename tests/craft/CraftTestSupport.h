@@ -18,15 +18,9 @@
 #include "economy/RequiredResourcesSO.h"
 #include "economy/StorageSO.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/Builders.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int fromLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.fromLevel = fromLevel;
-    return n;
-}
 
 inline std::shared_ptr<RequiredResourcesSO> MakeItemSO(ResourceType craft, std::vector<NeedResource> needs, float coef = 1.0f) {
     auto so = std::make_shared<RequiredResourcesSO>();

@@ -20,7 +20,7 @@ struct CrowbarTown : TapWorld {
         Tag(crowbar->SOData->additionalParamsList, "Name", "Crowbar");
         tools = Storage("Tools", ResourceType::buildingInstruments, {ResourceType::crowbar});
         materials = Storage("Materials", ResourceType::buildingMaterialStorage, {ResourceType::buildingMaterial});
-        heap = Container("Heap", {-3, 0, 0}, Need(ResourceType::crowbar, 1, 2));
+        heap = Container("Heap", {-3, 0, 0}, NeedItemAtLevel(ResourceType::crowbar, 1, 2));
         Tag(heap->SOData->additionalParamsList, "Name", "RubbleHeap");
         box = Container("Box", {3, 0, 0});
         hidden = Container("Behind", {0, 0, 3}, {}, 9);
@@ -273,7 +273,7 @@ TEST(ContainerPanel, OpenButtonIsNeverEnabledAgainByTheRequirements) {
 TEST(ContainerPanel, WheelContainersAlwaysShowNoToolsNeeded) {
     CrowbarTown w;
     w.engine->scene().BeginBatch();
-    TestContainer* wheel = w.Container("Car_Wheel_1", {6, 0, 0}, Need(ResourceType::crowbar, 1, 2));
+    TestContainer* wheel = w.Container("Car_Wheel_1", {6, 0, 0}, NeedItemAtLevel(ResourceType::crowbar, 1, 2));
     w.engine->scene().EndBatch();
     w.Frames(1);
     w.handler->RedrawOutlines();

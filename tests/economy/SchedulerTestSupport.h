@@ -19,18 +19,12 @@
 #include "economy/StorageSO.h"
 #include "persistence/SavingManager.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/Builders.h"
 #include "producers/AbstractResourceProducer.h"
 #include "producers/StorageResourceProducer.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int fromLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.fromLevel = fromLevel;
-    return n;
-}
 
 /// An ordinary craft item with its own designer data.
 class SchedItem : public ItemImprovement {

@@ -5,7 +5,7 @@
 #include "craft/Farm.h"
 #include "craft/KPP.h"
 #include "craft/SimpleCraftItem.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {

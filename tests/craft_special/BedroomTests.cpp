@@ -1,6 +1,6 @@
 // The bedroom brings a new survivor with each level.
 #include "craft/Bedroom.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {

@@ -1,6 +1,6 @@
 // Train fillings count a level only when filled to the unit.
 #include "craft/TrainFillCraftItem.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "craft/KPP.h"
 #include "producers/CreatableResource.h"
 #include "producers/KPPResourceProducer.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {

@@ -2,7 +2,7 @@
 // level's plants, and every harvested portion takes one plant off the bed.
 #include "craft/Farm.h"
 #include "producers/RecoverableResourceProducer.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {

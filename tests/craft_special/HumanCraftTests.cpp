@@ -2,7 +2,7 @@
 // the game hears, and that survivors work faster with the new skills.
 #include "craft/HumanCraft.h"
 #include "survivors/HumanCollector.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {

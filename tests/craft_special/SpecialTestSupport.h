@@ -18,16 +18,10 @@
 #include "economy/StorageSO.h"
 #include "navigation/GeometryHelperForNavMeshUpdater.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/Builders.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int fromLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.fromLevel = fromLevel;
-    return n;
-}
 
 inline std::shared_ptr<RequiredResourcesSO> ItemSO(ResourceType craft, std::vector<NeedResource> needs = {},
                                                    float coef = 1.0f) {

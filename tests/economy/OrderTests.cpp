@@ -158,7 +158,7 @@ TEST_F(OrderTest, RequirementsOfHigherLevelsAreSkipped) {
     SetCapacity(ResourceType::buildingMaterial, 100);
     SetCapacity(ResourceType::parts, 100);
     SchedItem* item = AddItem("Garage", ResourceType::garage,
-                              {Need(ResourceType::buildingMaterial, 5), Need(ResourceType::parts, 6, 1)}, 1);
+                              {Need(ResourceType::buildingMaterial, 5), NeedFromLevel(ResourceType::parts, 6, 1)}, 1);
     FakeCollector* a = AddCollector("A");
     End();
     Order(item);

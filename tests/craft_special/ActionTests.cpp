@@ -5,7 +5,7 @@
 #include "craft/HumanCraft.h"
 #include "craft/KPP.h"
 #include "producers/CreatableResource.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {
