@@ -29,6 +29,7 @@ TEST_P(NavigationHook, RefreshesAfterTheLevelRose) {
     Begin();
     GameObject* go = Object("Building", craftFolder);
     ItemImprovement* item = GetParam().make(go);
+    GiveWhatItNeeds(item);
     auto* helper = go->AddComponent<FakeGeometryHelper>();
     End();
 

@@ -219,7 +219,7 @@ TEST_P(UnplannableOrderTest, LeavesNoTrace) {
     auto earlier = std::make_shared<ResourceManagerParams>();
     a->managerParams = earlier;  // left from its last job: only an order that goes ahead clears it
     auto task = Order(item);
-    EXPECT_TRUE(LogHas(k.logged));
+    ExpectLogged(k.logged);
     EXPECT_FALSE(item->isInImproveProgress);
     EXPECT_TRUE(task->needCollectablesQueue.empty());
     EXPECT_TRUE(task->collectorsList.empty());

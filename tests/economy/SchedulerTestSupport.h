@@ -19,6 +19,8 @@
 #include "economy/StorageSO.h"
 #include "persistence/SavingManager.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/BatchScene.h"
+#include "tests/support/GameWorld.h"
 #include "tests/support/Builders.h"
 #include "producers/AbstractResourceProducer.h"
 #include "producers/StorageResourceProducer.h"
@@ -169,24 +171,14 @@ private:
     }
 };
 
-/// An engine with one physics step per frame (0.02 s), a Main with a craft folder and a
-/// scheduler. Tests add their objects between Begin() and End(), as a scene load does.
-class SchedScene : public ::testing::Test {
+/// An engine with one physics step per frame (0.02 s), a Main with a craft folder, the
+/// scheduler and the other managers. Tests add their objects between Begin() and End(), as a scene load does.
+class SchedScene : public BatchScene {
 protected:
-    static EngineSettings Settings() {
-        EngineSettings s;
-        s.frameTime = 0.02;
-        s.fixedStep = 0.02;
-        s.echoLog = false;
-        return s;
-    }
-    Engine engine{Settings()};
     Main* mainCtx = nullptr;
     ResourceManager* rm = nullptr;
     GameObject* craftFolder = nullptr;
     std::shared_ptr<CollectorSO> collectorSO = std::make_shared<CollectorSO>();
-
-    Scene& scene() { return engine.scene(); }
 
     void Begin() {
         scene().BeginBatch();
@@ -194,13 +186,8 @@ protected:
         mainCtx = m->AddComponent<Main>();
         craftFolder = scene().CreateObject("Craft");
         mainCtx->craftFolder = Ref<Transform>(craftFolder->transform());
-        rm = scene().CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+        rm = AddManagers(scene()).scheduler;
         collectorSO->name = "CollectorSO";
-    }
-    /// Creation steps, then one frame so that every first frame has run.
-    void End() {
-        scene().EndBatch();
-        engine.Step();
     }
     void SetCapacity(ResourceType type, float capacity) { collectorSO->levelCollectingList.push_back({type, capacity}); }
 

@@ -29,6 +29,7 @@
 #include "sound/SoundMusic.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"
+#include "tests/support/Builders.h"
 #include "tests/support/GameWorld.h"
 
 namespace ash::test {

@@ -31,6 +31,11 @@ void Tag(std::vector<AdditionalParameters>& list, const char* name, const char* 
     list.push_back(Tagged(name, value));
 }
 
+void SetTag(std::vector<AdditionalParameters>& list, const char* name, const char* value) {
+    std::erase_if(list, [&](const AdditionalParameters& p) { return p.paramName == name; });
+    if (value) Tag(list, name, value);
+}
+
 std::shared_ptr<AnimatorController> SurvivorController(float eventTime) {
     auto c = std::make_shared<AnimatorController>();
     c->name = "SurvivorController";

@@ -23,6 +23,8 @@ NeedResource NeedItemAtLevel(ResourceType type, float count, int needResourceLev
 AdditionalParameters Tagged(const char* name, const char* value);
 /// Adds a designer tag to a list of them.
 void Tag(std::vector<AdditionalParameters>& list, const char* name, const char* value);
+/// Gives the tag `name` the value `value` (adds it when missing); nullptr removes it.
+void SetTag(std::vector<AdditionalParameters>& list, const char* name, const char* value);
 
 /// The survivors' clips: "Idle", "Run" and "Crafting" loops; the one-shot work clips
 /// "PickUp", "Chop" and "ShovelWorking" (1 s at speed 1) whose events (at `eventTime`)

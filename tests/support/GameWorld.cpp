@@ -16,6 +16,13 @@
 
 namespace ash::test {
 
+namespace {
+// the eleven managers beside Main, in the order the scenes list them
+const char* const kManagerTypes[] = {"ResourceManager", "UI", "Tutorial", "ExpeditionTransportManager",
+                                     "MaxSDKHandler", "AdsHandler", "Logger", "SharedObjects",
+                                     "ClickablesContainersHandler", "ExpeditionHandler", "SoundMusic"};
+}  // namespace
+
 Managers AddManagers(Scene& scene, TutorialMaker makeTutorial) {
     GameObject* root = scene.CreateObject("Managers");
     auto child = [&](const char* name) { return scene.CreateObject(name, root->transform()); };
@@ -33,6 +40,33 @@ Managers AddManagers(Scene& scene, TutorialMaker makeTutorial) {
     m.expeditions = child("ExpeditionHandler")->AddComponent<ExpeditionHandler>();
     m.sound = child("SoundMusic")->AddComponent<SoundMusic>();
     return m;
+}
+
+void GiveIcons(SharedObjects& shared) {
+    for (size_t i = 0; i < EnumTraits<ResourceType>::count; ++i) {
+        CraftItemIcon icon;
+        icon.resourceType = static_cast<ResourceType>(i);
+        icon.sprite = std::string(EnumTraits<ResourceType>::names[i]) + "Icon";
+        shared.craftItemIcons.push_back(icon);
+    }
+    for (size_t i = 0; i < EnumTraits<PathBlockType>::count; ++i) {
+        PathBlockIcon icon;
+        icon.blockType = static_cast<PathBlockType>(i);
+        icon.sprite = std::string(EnumTraits<PathBlockType>::names[i]) + "Icon";
+        shared.pathBlockIcons.push_back(icon);
+    }
+}
+
+std::string GameContextObjectsJson(const std::vector<std::string>& except) {
+    std::string children;
+    for (const char* type : kManagerTypes) {
+        bool left = false;
+        for (const std::string& e : except) left = left || e == type;
+        if (left) continue;
+        if (!children.empty()) children += ", ";
+        children += std::string(R"({"name": ")") + type + R"(", "components": [{"type": ")" + type + R"("}]})";
+    }
+    return R"({"name": "Main", "components": [{"type": "Main"}]}, {"name": "Managers", "children": [)" + children + "]}";
 }
 
 GameContext AddGameContext(Scene& scene, const Vector3& lobbyAt) {

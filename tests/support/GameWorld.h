@@ -4,8 +4,12 @@
 // for (twelve in all), each on its own child of a "Managers" object. Call inside a scene
 // batch; the managers come to life when the batch ends.
 
+#include <string>
+#include <vector>
+
 #include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 class Scene;
@@ -63,5 +67,14 @@ struct GameContext {
 /// Main ("Main") with a craft folder ("Craft"), a lobby point ("Lobby", at `lobbyAt`) and a
 /// survivor folder ("Survivors"), each a root object.
 GameContext AddGameContext(Scene& scene, const Vector3& lobbyAt);
+
+/// An icon for every resource type and every path block kind ("<name>Icon"), as the
+/// bundled levels give their shared objects.
+void GiveIcons(SharedObjects& shared);
+
+/// The same for a scene file: the objects "Main" and "Managers" (with a child per manager)
+/// as scene-file JSON objects joined by commas, to go into an "objects" list. Managers named
+/// in `except` are left out (the test's scene has its own).
+std::string GameContextObjectsJson(const std::vector<std::string>& except = {});
 
 }  // namespace ash::test

@@ -45,7 +45,6 @@ public:
     // gtest frees its listeners after this
     void OnTestProgramEnd(const ::testing::UnitTest&) override { DebugLog::SetWatcher(nullptr); }
 
-private:
     void Check(const char* when) {
         std::vector<std::string> errors;
         std::vector<Claim> claims;
@@ -71,6 +70,7 @@ private:
                               << '"';
     }
 
+private:
     std::mutex mutex_;
     std::vector<std::string> errors_;
     std::vector<Claim> claims_;
@@ -98,6 +98,8 @@ void ExpectLoggedMatching(const std::string& pattern) {
     c.re = std::regex(pattern, std::regex::ECMAScript);
     Claims().AddClaim(std::move(c));
 }
+
+void CheckLoggedNow() { Claims().Check(""); }
 
 void InstallLogClaims() {
     if (g_claims) return;

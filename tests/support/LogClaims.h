@@ -15,6 +15,10 @@ void ExpectLogged(const std::string& text);
 /// in the line (at least one must come).
 void ExpectLoggedMatching(const std::string& pattern);
 
+/// Checks now the error lines written since the last check against the claims made since
+/// then, and starts afresh (the end of every test does this).
+void CheckLoggedNow();
+
 /// Installs the watcher and the end-of-test check (the test main does it).
 void InstallLogClaims();
 

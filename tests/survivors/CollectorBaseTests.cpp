@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SurvivorTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(BaseFixture, AMissingCapacityAbandonsTheReceipt) {
     c->CollectCollectables();
     c->resourceProducer = Ref<AbstractResourceProducer>(p);
     c->RecieveResource(1, 5);
-    EXPECT_TRUE(w.Logged("Collector doesn't have this resource capacity: parts"));
+    ExpectLogged("Collector doesn't have this resource capacity: parts");
     EXPECT_TRUE(p->asked.empty());
     EXPECT_FLOAT_EQ(c->backpackCollectedCount, 1);
 }

@@ -2,6 +2,7 @@
 // outline colour, the skill-shortened opening and produce times, and paying a
 // requirement asset from the storages.
 #include "tests/taps/TapsTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -75,7 +76,9 @@ TEST(CalculateNeedResources, ChoosesWhatThePanelShows) {
         EXPECT_EQ(r.shown.collectablesItemCount.resourceType, c.shown);
         EXPECT_EQ(r.shown.needResourceLevel, c.shownLevel);
         EXPECT_FLOAT_EQ(r.shown.collectablesItemCount.count, c.shownCount);
-        if (r.blocking) EXPECT_EQ(r.blocking->collectablesItemCount.resourceType, c.shown);
+        if (r.blocking) {
+            EXPECT_EQ(r.blocking->collectablesItemCount.resourceType, c.shown);
+        }
     }
 }
 
@@ -171,7 +174,7 @@ TEST(OpeningTimes, WithoutLevelCountSkillsGiveNoBonusAndSayWhy) {
     w.human->SOData->additionalParamsList.clear();
     w.human->collectorCraftData->crowbarWorkingLevel = 3;
     EXPECT_FLOAT_EQ(w.handler->CalculateTime(4, CollectAnimationType::CrowbarWorking), 4);
-    EXPECT_TRUE(w.Logged("levelCount"));
+    ExpectLogged("levelCount");
 }
 
 TEST(OpeningTimes, CurrentItemCopyShortensItsTimeAndScalesItsMaximum) {
@@ -210,7 +213,7 @@ TEST(Payments, SpendResourceRequiredSOPaysEveryNeedFromItsStorage) {
     w.handler->SpendResourceRequiredSO(&so);
     EXPECT_FLOAT_EQ(w.materials->GetStorageFillingSpace(ResourceType::buildingMaterial), 6);
     EXPECT_FLOAT_EQ(w.parts->GetStorageFillingSpace(ResourceType::parts), 0);  // never below 0
-    EXPECT_TRUE(w.Logged("no storage keeps fuel"));
+    ExpectLogged("no storage keeps fuel");
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ struct TapWorld {
         const Managers m = AddManagers(sc);
         scheduler = m.scheduler;
         shared = m.sharedObjects;
+        GiveIcons(*shared);
         handler = m.handler;
         handler->unavalableColor = unavailable;
         sound = sc.CreateObject("Sounds", m.sound->transform()->parent())->AddComponent<TapSoundLog>();
@@ -263,11 +264,6 @@ struct TapWorld {
         resourcePanelTemplate = sc.CreateTemplateObject("ResourcePanel");
         sc.AddTemplate("ResourcePanel", resourcePanelTemplate);
         shared->resourcePanelPrefab = resourcePanelTemplate;
-
-        CraftItemIcon icon;
-        icon.resourceType = ResourceType::crowbar;
-        icon.sprite = "icon_crowbar";
-        shared->craftItemIcons.push_back(icon);
     }
 
     GameObject* Object(const std::string& name, const Vector3& at, Transform* parent = nullptr) {
@@ -323,6 +319,7 @@ struct TapWorld {
             out.needResource = std::make_shared<NeedResource>(need);
         c->SOData->itemsList.push_back(out);
         Tag(c->SOData->additionalParamsList, "OpenTime", "2");
+        Tag(c->SOData->additionalParamsList, "HackCollectorsCount", "1");
         c->openPoint = Object("OpenPoint", at + Vector3{0, 0, -1.5f}, go->transform())->transform();
         c->soundTypes = {SoundType::openingHeap, SoundType::openHeapFinished, SoundType::containerLooting};
         c->isEnable = false;
