@@ -161,6 +161,11 @@ TEST_F(BarrierFixture, DebugModeSkipsTheLoadAndFreezesSaving) {
         auto* saving = s.CreateObject("SavingManager")->AddComponent<SavingManager>();
         Main* main = s.CreateObject("Main")->AddComponent<Main>();
         main->savingManager = saving;
+        // a first start spawns a survivor at the lobby
+        main->lobbyPoint = s.CreateObject("Lobby")->transform();
+        GameObject* survivor = s.CreateTemplateObject("Survivor");
+        survivor->AddComponent<TestCollector>();
+        main->collectorPrefabsList.emplace_back(survivor);
         AddManagers(s);
         s.EndBatch();
         // a normal start reads the data folder (no file: a first start); debug reads nothing

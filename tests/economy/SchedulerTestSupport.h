@@ -180,13 +180,20 @@ protected:
     GameObject* craftFolder = nullptr;
     std::shared_ptr<CollectorSO> collectorSO = std::make_shared<CollectorSO>();
 
-    void Begin() {
+    /// `startUp` false leaves out the managers other than the scheduler: Main's start-up
+    /// never happens (and says so), so the saved game never starts loading.
+    void Begin(bool startUp = true) {
         scene().BeginBatch();
         GameObject* m = scene().CreateObject("Main");
         mainCtx = m->AddComponent<Main>();
         craftFolder = scene().CreateObject("Craft");
         mainCtx->craftFolder = Ref<Transform>(craftFolder->transform());
-        rm = AddManagers(scene()).scheduler;
+        if (startUp) {
+            rm = AddManagers(scene()).scheduler;
+        } else {
+            rm = scene().CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+            ExpectLogged("the start-up has not happened after 3 frames");
+        }
         collectorSO->name = "CollectorSO";
     }
     void SetCapacity(ResourceType type, float capacity) { collectorSO->levelCollectingList.push_back({type, capacity}); }

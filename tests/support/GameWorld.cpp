@@ -9,7 +9,7 @@
 #include "expeditions/ExpeditionHandler.h"
 #include "expeditions/ExpeditionTransportManager.h"
 #include "platform/scene/Scene.h"
-#include "producers/ClickablesContainersHandler.h"
+#include "producers/taps/ClickablesContainersHandler.h"
 #include "sound/SoundMusic.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"
