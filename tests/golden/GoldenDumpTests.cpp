@@ -36,18 +36,6 @@ const GoldenCase kCases[] = {
     {"district", "data/survivors/district.scene.json", "data/survivors/district.script.json", 120, 0},
 };
 
-/// Paths into the run's data folder (the save file's) name the build folder they ran in:
-/// compared from the data folder on, so a dump recorded in one checkout holds in another.
-void WithoutBuildFolder(nlohmann::json& j) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        const size_t at = s.find("/golden-data/");
-        if (at != std::string::npos) j = "<build>" + s.substr(at);
-    } else if (j.is_structured()) {
-        for (auto& child : j) WithoutBuildFolder(child);
-    }
-}
-
 nlohmann::json RunCase(const GoldenCase& c) {
     RegisterAll();
     RunOptions o;
@@ -78,14 +66,11 @@ TEST_P(GoldenDumpTest, MatchesTheRecordedDump) {
     }
     std::ifstream in(file);
     ASSERT_TRUE(in) << "no recorded dump " << file << " (record it with ASHGROVE_UPDATE_GOLDEN=1)";
-    nlohmann::json recorded = nlohmann::json::parse(in);
-    nlohmann::json compared = now;
-    WithoutBuildFolder(recorded);
-    WithoutBuildFolder(compared);
-    if (recorded == compared) return;
+    const nlohmann::json recorded = nlohmann::json::parse(in);
+    if (recorded == now) return;
     std::ostringstream what;
     int shown = 0;
-    for (const auto& op : nlohmann::json::diff(recorded, compared)) {
+    for (const auto& op : nlohmann::json::diff(recorded, now)) {
         if (++shown > 12) break;
         std::string value = op.contains("value") ? op["value"].dump() : "";
         if (value.size() > 160) value = value.substr(0, 160) + "...";
