@@ -15,14 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsHandler.h"
-#include "ads/MaxSDKHandler.h"
 #include "content/Play.h"
 #include "content/Runner.h"
 #include "content/SceneLoader.h"
-#include "core/Logger.h"
 #include "core/Main.h"
-#include "core/SharedObjects.h"
 #include "craft/HumanCraft.h"
 #include "craft/SimpleCraftItem.h"
 #include "craft/StuffStorage.h"
@@ -32,21 +28,17 @@
 #include "economy/ResourceManager.h"
 #include "economy/ResourceProducerSO.h"
 #include "economy/StorageSO.h"
-#include "expeditions/ExpeditionHandler.h"
-#include "expeditions/ExpeditionTransportManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/loop/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
-#include "producers/taps/ClickablesContainersHandler.h"
 #include "producers/RecoverableResourceProducer.h"
 #include "producers/StorageResourceProducer.h"
-#include "sound/SoundMusic.h"
 #include "survivors/HumanCollector.h"
-#include "tutorial/Tutorial.h"
-#include "ui/UI.h"
+#include "tests/support/Builders.h"
+#include "tests/support/GameWorld.h"
 
 namespace ash {
 namespace {
@@ -92,60 +84,6 @@ void BM_DemoLevelPlay(benchmark::State& state) {
 BENCHMARK(BM_DemoLevelPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---------------------------------------------------------------- the generated city
-
-/// The survivors' clips: one-shot work clips whose events take, walking and crafting loops.
-std::shared_ptr<AnimatorController> SurvivorClips() {
-    auto c = std::make_shared<AnimatorController>();
-    c->name = "CitySurvivorController";
-    c->defaultState = "Idle";
-    auto state = [&](const char* name, float length, bool loop, std::vector<AnimationEvent> events) {
-        AnimatorState s;
-        s.name = name;
-        s.length = length;
-        s.loop = loop;
-        s.events = std::move(events);
-        c->states.push_back(s);
-    };
-    auto when = [&](const char* from, const char* to, const char* param, AnimatorConditionMode mode) {
-        AnimatorTransition t;
-        t.from = from;
-        t.to = to;
-        t.conditions.push_back({param, mode});
-        c->transitions.push_back(t);
-    };
-    state("Idle", 1.0f, true, {});
-    state("Run", 0.8f, true, {});
-    state("Crafting", 1.2f, true, {});
-    state("PickUp", 1.0f, false, {{0.5f, "ShowPickUpVFX"}});
-    state("Chop", 1.2f, false, {{0.6f, "ShowWoodChopVFX"}, {0.6f, "ShowVFXAndPlaySound"}});
-    for (const char* work : {"PickUp", "Chop"}) {
-        when("Any", work, work, AnimatorConditionMode::If);
-        AnimatorTransition done;
-        done.from = work;
-        done.to = "Idle";
-        done.exitTime = 1.0f;
-        c->transitions.push_back(done);
-    }
-    when("Any", "Crafting", "Crafting", AnimatorConditionMode::If);
-    c->transitions.back().canTransitionToSelf = false;
-    when("Crafting", "Idle", "Crafting", AnimatorConditionMode::IfNot);
-    when("Idle", "Run", "Run", AnimatorConditionMode::If);
-    when("Run", "Idle", "Run", AnimatorConditionMode::IfNot);
-    return c;
-}
-
-NeedResource Price(ResourceType type, float count) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    return n;
-}
-
-AdditionalParameters Tag(const char* name, const char* value) {
-    AdditionalParameters p;
-    p.paramName = name;
-    p.value = value;
-    return p;
-}
 
 std::shared_ptr<ResourceProducerSO> Source(const char* name, ResourceType type, float max, float time) {
     auto so = std::make_shared<ResourceProducerSO>();
@@ -193,32 +131,17 @@ public:
         sc.BeginBatch();
         at("Ground", {0, -0.5f, 0})->AddComponent<BoxCollider>()->size = {2 * half, 1, 2 * half};
         sc.CreateObject("NavSurface")->AddComponent<NavMeshSurface>();
-        Main* main = sc.CreateObject("Main")->AddComponent<Main>();
-        GameObject* craft = sc.CreateObject("Craft");
-        GameObject* lobby = at("Lobby", {0, 0, 0});
-        GameObject* crew = sc.CreateObject("Survivors");
-        main->craftFolder = craft->transform();
-        main->lobbyPoint = lobby->transform();
-        main->collectorsFolder = crew->transform();
-        GameObject* managers = sc.CreateObject("Managers");
-        managers->AddComponent<ResourceManager>();
-        managers->AddComponent<UI>();
-        managers->AddComponent<Tutorial>();
-        managers->AddComponent<ExpeditionTransportManager>();
-        managers->AddComponent<MaxSDKHandler>();
-        managers->AddComponent<AdsHandler>();
-        managers->AddComponent<Logger>();
-        managers->AddComponent<SharedObjects>();
-        managers->AddComponent<ClickablesContainersHandler>();
-        managers->AddComponent<ExpeditionHandler>();
-        managers->AddComponent<SoundMusic>();
+        const test::GameContext context = test::AddGameContext(sc, {0, 0, 0});
+        GameObject* craft = context.craftFolder;
+        GameObject* crew = context.survivorsFolder;
+        test::AddManagers(sc);
 
         auto* human = at("Human", {0, 0, -6}, craft->transform())->AddComponent<HumanCraft>();
         human->SOData = std::make_shared<RequiredResourcesSO>();
         human->SOData->name = "CityHumanSO";
         human->SOData->craftItem = ResourceType::human;
-        human->SOData->itemsList = {Price(ResourceType::food, 20)};
-        human->SOData->additionalParamsList = {Tag("levelCount", "5"), Tag("maxMovementSpeed", "1.5")};
+        human->SOData->itemsList = {test::Need(ResourceType::food, 20)};
+        human->SOData->additionalParamsList = {test::Tagged("levelCount", "5"), test::Tagged("maxMovementSpeed", "1.5")};
         human->SOData->collectorsCount = 1;
         human->level = 1;
 
@@ -265,8 +188,8 @@ public:
             item->SOData = std::make_shared<RequiredResourcesSO>();
             item->SOData->name = "CityBuildingSO" + std::to_string(i);
             item->SOData->craftItem = kinds[i % 5];
-            item->SOData->itemsList = {Price(ResourceType::buildingMaterial, 6.0f * workers),
-                                       Price(ResourceType::parts, 3.0f * workers)};
+            item->SOData->itemsList = {test::Need(ResourceType::buildingMaterial, 6.0f * workers),
+                                       test::Need(ResourceType::parts, 3.0f * workers)};
             item->SOData->craftParams.coef = 1;  // every level costs the same
             item->SOData->craftParams.craftTime = 8;
             item->SOData->stopingDistance = 2.5f;
@@ -299,7 +222,7 @@ public:
             p.capacity = capacity;
             collector->levelCollectingList.push_back(p);
         }
-        const auto clips = SurvivorClips();
+        const auto clips = test::SurvivorController(0.6f);
         for (int i = 0; i < survivors; ++i) {
             const Vector3 p = scatter();
             GameObject* go = at("Survivor", p, crew->transform());

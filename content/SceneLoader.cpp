@@ -90,7 +90,7 @@ std::string EscapePointer(const std::string& key) {
 
 class Loader : public FieldReader {
 public:
-    Loader(Engine& e, fs::path file) : engine_(e), scene_(e.scene()), file_(std::move(file)) {}
+    Loader(Engine& e, fs::path file) : scene_(e.scene()), file_(std::move(file)) {}
 
     void Load(const json& doc) {
         if (!doc.is_object()) Fail("", "expected a JSON object with \"objects\"");
@@ -350,7 +350,6 @@ private:
         std::string where;
         std::function<void()> fn;
     };
-    Engine& engine_;
     Scene& scene_;
     fs::path file_;
     fs::path currentFile_;  ///< the asset file being read, if any

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Ashgrove builds and tests with (only those missing).
 set -euo pipefail
+# build: cmake g++ make, pkg-config (finds libsndfile); libraries the CMake files find
+# (libcurl and stb for the web seam);
+# tests: GoogleTest/GoogleMock, Mono as the save file's reference peer; benchmarks: Google
+# Benchmark; demo sounds: sox (scripts/make-demo-sounds.sh); CI's Release build and the
+# fuzzer: clang with its runtime libraries (g++'s ThreadSanitizer runtime comes with g++)
 packages=(
   cmake g++ make pkg-config python3
   nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev libbullet-dev libtweeny-dev
   libcurl4-openssl-dev libstb-dev
   libsndfile1-dev sox

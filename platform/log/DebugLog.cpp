@@ -1,5 +1,6 @@
 #include "platform/log/DebugLog.h"
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 
@@ -14,9 +15,17 @@ std::string DebugLog::Format(const LogLine& l) {
     return std::string(head) + lv + l.text;
 }
 
+namespace {
+std::atomic<LogWatcher*> g_watcher{nullptr};
+}
+
+void DebugLog::SetWatcher(LogWatcher* watcher) { g_watcher.store(watcher); }
+LogWatcher* DebugLog::watcher() { return g_watcher.load(); }
+
 void DebugLog::Write(double time, LogLevel level, std::string text) {
     ++total_;
     LogLine line{time, level, std::move(text)};
+    if (LogWatcher* w = g_watcher.load()) w->OnLine(line);
     if (echo_) std::cerr << Format(line) << '\n';
     if (ring_.size() < capacity_) {
         ring_.push_back(std::move(line));
@@ -43,6 +52,7 @@ void Emit(LogLevel lv, std::string_view text) {
     if (Engine* e = Engine::Current()) {
         e->log().Write(e->time(), lv, std::string(text));
     } else {
+        if (LogWatcher* w = g_watcher.load()) w->OnLine(LogLine{0.0, lv, std::string(text)});
         std::cerr << text << '\n';
     }
 }

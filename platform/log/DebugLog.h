@@ -19,8 +19,20 @@ struct LogLine {
     std::string text;
 };
 
+/// Told of every line any log of the process writes (the test support watches for error
+/// lines a test did not expect). Lines written on a worker thread arrive on that thread.
+class LogWatcher {
+public:
+    virtual ~LogWatcher() = default;
+    virtual void OnLine(const LogLine& line) = 0;
+};
+
 class DebugLog {
 public:
+    /// The process's watcher (nullptr = none); not owned.
+    static void SetWatcher(LogWatcher* watcher);
+    static LogWatcher* watcher();
+
     /// The kept lines, oldest first (a view of the log: valid until the next write).
     class Lines {
     public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/log/Assert.h"
+
 namespace ash {
 
 namespace {
@@ -188,6 +190,7 @@ RoutineId Engine::StartRoutine(Behaviour& owner, Routine routine) {
 }
 
 void Engine::RunRoutine(RoutineEntry* r) {
+    ASH_ASSERT(r->current && !r->current.done(), "a finished routine resumed");
     ++r->running;
     r->current.resume();
     --r->running;

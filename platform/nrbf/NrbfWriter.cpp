@@ -1,7 +1,8 @@
 #include "platform/nrbf/NrbfWriter.h"
 
-#include <cassert>
 #include <cstring>
+
+#include "platform/log/Assert.h"
 
 namespace ash::nrbf {
 
@@ -36,7 +37,7 @@ void Writer::Serialize(const void* root, ObjectFn writeRoot, std::string& out) {
         queue_.pop_front();
         currentId_ = p.id;
         p.write(*this, p.object);
-        assert(frames_.empty() && "an object record was left unfinished");
+        ASH_ASSERT(frames_.empty(), "an object record was left unfinished");
     }
     Byte(static_cast<uint8_t>(RecordType::MessageEnd));
     out_ = nullptr;
@@ -80,7 +81,7 @@ void Writer::EndValue() {
     // a value completes the current frame's slot; finished inline objects complete theirs
     while (!frames_.empty()) {
         Frame& f = frames_.back();
-        assert(f.remaining > 0 && "more values written than the record declares");
+        ASH_ASSERT(f.remaining > 0, "more values written than the record declares");
         if (--f.remaining > 0 || f.array) return;
         // a finished inline object is one value of its parent frame (the loop goes on);
         // a finished top-level record leaves the stack empty
@@ -150,7 +151,7 @@ void Writer::WriteTypeInfo(const MemberType& type) {
 }
 
 void Writer::ClassRecord(const ClassLayout& layout) {
-    assert(frames_.empty() && "ClassRecord starts an object's record");
+    ASH_ASSERT(frames_.empty(), "ClassRecord starts an object's record");
     ClassHeader(layout, currentId_);
     if (!layout.memberNames.empty()) frames_.push_back({false, static_cast<int32_t>(layout.memberNames.size())});
 }
@@ -167,7 +168,7 @@ void Writer::InlineClass(const ClassLayout& layout) {
 }
 
 void Writer::ClassArray(BinaryType elementKind, std::string_view className, int32_t length) {
-    assert(frames_.empty() && "an array starts an object's record");
+    ASH_ASSERT(frames_.empty(), "an array starts an object's record");
     if (elementKind == BinaryType::Class) EnsureLibrary();
     Byte(static_cast<uint8_t>(RecordType::BinaryArray));
     RawInt32(currentId_);
@@ -181,7 +182,7 @@ void Writer::ClassArray(BinaryType elementKind, std::string_view className, int3
 }
 
 void Writer::StringArray(int32_t length) {
-    assert(frames_.empty() && "an array starts an object's record");
+    ASH_ASSERT(frames_.empty(), "an array starts an object's record");
     Byte(static_cast<uint8_t>(RecordType::ArraySingleString));
     RawInt32(currentId_);
     RawInt32(length);
@@ -189,7 +190,7 @@ void Writer::StringArray(int32_t length) {
 }
 
 void Writer::ObjectArray(int32_t length) {
-    assert(frames_.empty() && "an array starts an object's record");
+    ASH_ASSERT(frames_.empty(), "an array starts an object's record");
     Byte(static_cast<uint8_t>(RecordType::ArraySingleObject));
     RawInt32(currentId_);
     RawInt32(length);
@@ -197,7 +198,7 @@ void Writer::ObjectArray(int32_t length) {
 }
 
 void Writer::PrimitiveArray(PrimitiveType type, int32_t length) {
-    assert(frames_.empty() && "an array starts an object's record");
+    ASH_ASSERT(frames_.empty(), "an array starts an object's record");
     Byte(static_cast<uint8_t>(RecordType::ArraySinglePrimitive));
     RawInt32(currentId_);
     RawInt32(length);
@@ -206,7 +207,7 @@ void Writer::PrimitiveArray(PrimitiveType type, int32_t length) {
 }
 
 void Writer::EndArray() {
-    assert(!frames_.empty() && frames_.back().array && frames_.back().remaining == 0);
+    ASH_ASSERT(!frames_.empty() && frames_.back().array && frames_.back().remaining == 0, "an array ended before all its values were written");
     if (pendingNulls_ > 0) FlushNulls();
     frames_.pop_back();
 }
@@ -271,7 +272,7 @@ void Writer::Null() {
 }
 
 void Writer::Nulls(int32_t count) {
-    assert(!frames_.empty() && frames_.back().array && frames_.back().remaining >= count);
+    ASH_ASSERT(!frames_.empty() && frames_.back().array && frames_.back().remaining >= count, "more values written than the array declares");
     if (count <= 0) return;
     pendingNulls_ += count;
     frames_.back().remaining -= count - 1;

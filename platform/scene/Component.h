@@ -56,7 +56,7 @@ private:
 
 #define ASH_COMPONENT(T)                                                                      \
 public:                                                                                       \
-    static constexpr const char* kTypeName = #T;                                              \
+    [[maybe_unused]] static constexpr const char* kTypeName = #T;                                           \
     const char* TypeName() const override { return #T; }                                      \
     std::unique_ptr<::ash::Component> Clone() const override { return std::make_unique<T>(*this); } \
     const ::ash::TypeInfo& Type() const override { return ::ash::TypeInfoOf<T>(#T); }
@@ -67,7 +67,7 @@ public:                                                                         
 // ASH_COMPONENT_DEFINED(T) inside the class's namespace.
 #define ASH_COMPONENT_DECLARED(T)                                                             \
 public:                                                                                       \
-    static constexpr const char* kTypeName = #T;                                              \
+    [[maybe_unused]] static constexpr const char* kTypeName = #T;                                           \
     const char* TypeName() const override { return #T; }                                      \
     std::unique_ptr<::ash::Component> Clone() const override;                                 \
     const ::ash::TypeInfo& Type() const override;

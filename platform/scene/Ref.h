@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/log/Assert.h"
+
 namespace ash {
 
 class Object;
@@ -59,7 +61,12 @@ public:
     /// The target, or nullptr once it has been destroyed.
     T* get() const { return life_ && life_->target ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The target; calling it on a handle that reads as none is a programming error.
+    T& operator*() const {
+        T* p = get();
+        ASH_ASSERT(p != nullptr, "a Ref that reads as none was dereferenced");
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log/Assert.h"
 #include "platform/loop/Engine.h"
 
 namespace ash {
@@ -143,6 +144,7 @@ GameObject* Scene::Instantiate(const GameObject* original, Transform* parent) {
 void Scene::BeginBatch() { ++batchDepth_; }
 
 void Scene::EndBatch() {
+    ASH_ASSERT(batchDepth_ > 0, "EndBatch without its BeginBatch");
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     auto pending = std::move(pendingAwake_);
     pendingAwake_.clear();
@@ -157,6 +159,7 @@ void Scene::EndBatch() {
 }
 
 void Scene::CancelBatch() {
+    ASH_ASSERT(batchDepth_ > 0, "CancelBatch without its BeginBatch");
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     pendingAwake_.clear();
 }

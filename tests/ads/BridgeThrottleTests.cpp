@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -223,8 +224,8 @@ TEST(BridgeCallbacks, ABadMessageIsLoggedAndChangesNothing) {
     for (const char* bad : {"", "{", "[1,2]", "\"onReward\"", R"({"function": 7})"})
         w.bridge->AndroidCallGame(bad);
     EXPECT_EQ(rewards, 0);
-    EXPECT_TRUE(w.LogHas("AndroidCallGame message is not JSON"));
-    EXPECT_TRUE(w.LogHas("AndroidCallGame message is not a JSON object"));
+    ExpectLogged("AndroidCallGame message is not JSON");
+    ExpectLogged("AndroidCallGame message is not a JSON object");
 }
 
 TEST(BridgeCallbacks, TheStandInAnswersEachFormatAsConfigured) {

@@ -9,6 +9,7 @@
 #include "AdsTestSupport.h"
 #include "TestHttpServer.h"
 #include "ads/mmAdFeed.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -24,27 +25,22 @@ const char* kGoodConfig = R"({"status": "ok", "ivTag": true, "ivTime": 30, "bann
   "FullAdTag": true, "FullAdTime": 60, "autoFullAdTime": 90, "messageAdTag": true, "messageTime": 3,
   "FeedAd": true, "FeedAdTime": 12.5, "isShowIcon": false, "isShowIconTime": 99})";
 
-HttpAnswer A(int status, std::string body, std::string type = "application/json", int delayMs = 0,
-             std::string location = "", bool withLength = true) {
-    return HttpAnswer{status, std::move(body), std::move(type), delayMs, std::move(location), withLength};
-}
-
 std::map<std::string, HttpAnswer> Routes() {
     std::map<std::string, HttpAnswer> r;
-    r["/good.json"] = A(200, kGoodConfig);
-    r["/missing.json"] = A(200, R"({"ivTime": 20, "bannerTag": true, "FeedAd": "yes"})");
-    r["/malformed.json"] = A(200, R"({"ivTag": true, "ivTime": )");
-    r["/array.json"] = A(200, "[1, 2, 3]");
-    r["/slow.json"] = A(200, kGoodConfig, "application/json", 3000);
-    r["/huge.json"] = A(200, std::string(5u << 20, ' '));
-    r["/huge-unsized.json"] = A(200, std::string(5u << 20, ' '), "application/json", 0, "", false);
-    r["/loop"] = A(302, "", "text/plain", 0, "/loop");
-    r["/moved"] = A(301, "", "text/plain", 0, "/good.json");
-    r["/error.json"] = A(500, "oops");
-    r["/feed.png"] = A(200, ReadFile("feed.png"), "image/png");
-    r["/icon.jpg"] = A(200, ReadFile("icon.jpg"), "image/jpeg");
-    r["/corrupt.png"] = A(200, ReadFile("feed.png").substr(0, 40) + std::string(40, 'x'), "image/png");
-    r["/notapicture.png"] = A(200, "just text", "image/png");
+    r["/good.json"] = Reply(200, kGoodConfig);
+    r["/missing.json"] = Reply(200, R"({"ivTime": 20, "bannerTag": true, "FeedAd": "yes"})");
+    r["/malformed.json"] = Reply(200, R"({"ivTag": true, "ivTime": )");
+    r["/array.json"] = Reply(200, "[1, 2, 3]");
+    r["/slow.json"] = Reply(200, kGoodConfig, "application/json", 3000);
+    r["/huge.json"] = Reply(200, std::string(5u << 20, ' '));
+    r["/huge-unsized.json"] = Reply(200, std::string(5u << 20, ' '), "application/json", 0, "", false);
+    r["/loop"] = Reply(302, "", "text/plain", 0, "/loop");
+    r["/moved"] = Reply(301, "", "text/plain", 0, "/good.json");
+    r["/error.json"] = Reply(500, "oops");
+    r["/feed.png"] = Reply(200, ReadFile("feed.png"), "image/png");
+    r["/icon.jpg"] = Reply(200, ReadFile("icon.jpg"), "image/jpeg");
+    r["/corrupt.png"] = Reply(200, ReadFile("feed.png").substr(0, 40) + std::string(40, 'x'), "image/png");
+    r["/notapicture.png"] = Reply(200, "just text", "image/png");
     return r;
 }
 
@@ -92,6 +88,8 @@ TEST_F(RemoteConfig, AGoodConfigurationIsInForceAndEachValueLogged) {
 }
 
 TEST_F(RemoteConfig, TheAnswerIsHandedOverAtAFixedFrame) {
+    ExpectLogged("/slow.json failed: timed out");
+    ExpectLogged("/missing failed: HTTP 404");
     for (const char* path : {"/good.json", "/slow.json", "/missing"}) {
         SCOPED_TRACE(path);
         BridgeWorld w(Settings(server.Url(path)));
@@ -141,6 +139,7 @@ TEST_F(RemoteConfig, EveryFailureGivesTheDefaultsAndALogLine) {
         RunUntilConfigured(w);
         ASSERT_TRUE(w.bridge->adsTime.has_value());
         EXPECT_EQ(w.bridge->adsTime->ToJson(), AdsTime::Defaults().ToJson());
+        ExpectLogged(c.logged);
         EXPECT_TRUE(w.LogHas(c.logged)) << "expected a log line with: " << c.logged << "\n" << w.LogText();
         EXPECT_THAT(w.bridge->adsTimeSource, ::testing::StartsWith("defaults (" + c.url));
     }
@@ -161,7 +160,7 @@ TEST_F(RemoteConfig, OnlyHttpAddressesAreFetched) {
         RunUntilConfigured(w);
         ASSERT_TRUE(w.bridge->adsTime.has_value());
         EXPECT_EQ(w.bridge->adsTime->ToJson(), AdsTime::Defaults().ToJson());
-        EXPECT_TRUE(w.LogHas("defaults in force"));
+        ExpectLogged("defaults in force");
         EXPECT_EQ(server.paths().size(), before);
     }
 }
@@ -271,6 +270,7 @@ TEST_F(RemoteConfig, AFeedPictureThatFailsStopsThatFeedAd) {
         w.bridge->AndroidCallGame(w.FeedMessage(server.Url(c.picture), server.Url(c.icon), ""));
         w.RunFrames(120, [] { return false; });
         EXPECT_EQ(ready, 0);
+        ExpectLogged(c.logged);
         EXPECT_TRUE(w.LogHas(c.logged)) << "expected a log line with: " << c.logged << "\n" << w.LogText();
     }
 }

@@ -111,7 +111,7 @@ struct OfferWorld {
 };
 
 TEST(RewardedOffers, BeforeTheWorkbenchNeitherBoostIsShownAndBothOpenWhenItIsBuilt) {
-    OfferWorld w(OfferOptions{.workbenchLevel = 0});
+    OfferWorld w(OfferOptions{.workbenchLevel = 0, .configUrl = {}});
     EXPECT_FALSE(w.Shown("AdsButtons/InviteBtn"));
     EXPECT_FALSE(w.Shown("AdsButtons/SpeedBtn"));
     EXPECT_NE(w.Act({{"action", "adsOffer"}, {"placement", "speed"}}), "");
@@ -126,7 +126,7 @@ TEST(RewardedOffers, BeforeTheWorkbenchNeitherBoostIsShownAndBothOpenWhenItIsBui
     EXPECT_TRUE(w.ads().isSpeedInteractable);
     EXPECT_EQ(w.Label("AdsButtons/SpeedBtn/Timer"), "2X SPEED");
     // on a later level they are open without a workbench
-    OfferWorld later(OfferOptions{.workbenchLevel = 0});
+    OfferWorld later(OfferOptions{.workbenchLevel = 0, .configUrl = {}});
     later.engine->MakeCurrent();
     later.ads().sceneIndex = 1;
     later.ads().SetSpeedBtnEnableOnStart();
@@ -141,7 +141,7 @@ TEST(RewardedOffers, TheSpeedBoostStartsOnTheVideosCallbackWhateverItsOutcome) {
     // an "onAdFailed" (failure or no fill) still rewards; no answer gives nothing
     for (const Case& c : {Case{"fill", true}, Case{"fail", true}, Case{"noFill", true}, Case{"silent", false}}) {
         SCOPED_TRACE(c.answer);
-        OfferWorld w(OfferOptions{.rewardAnswer = c.answer});
+        OfferWorld w(OfferOptions{.rewardAnswer = c.answer, .configUrl = {}});
         ASSERT_EQ(w.Act({{"action", "adsOffer"}, {"placement", "speed"}}), "");
         EXPECT_EQ(w.RewardCalls(), 1);
         EXPECT_EQ(MaxSDKHandler::shared(*w.engine)->adsPlacementType, AdsPlacementType::speed);
@@ -191,7 +191,7 @@ TEST(RewardedOffers, ASpeedBoostLeavesARunningAssemblingHalfItsTime) {
 }
 
 TEST(RewardedOffers, InvitedGuestsWorkForTheirStayThenWalkOffAndTheOfferReopens) {
-    OfferWorld w(OfferOptions{.inviteCoeff = 0.5f, .inviteHumanDelay = 20});
+    OfferWorld w(OfferOptions{.inviteCoeff = 0.5f, .inviteHumanDelay = 20, .configUrl = {}});
     const int present = w.Survivors();
     ASSERT_GT(present, 0);
     const int guests = static_cast<int>(std::ceil(present * 0.5));
@@ -219,7 +219,7 @@ TEST(RewardedOffers, AnInvitationThatFillsTheTownToFiftyStartsNoStay) {
     const int present = probe.Survivors();
     // enough guests to reach 50 in one invitation
     const float coeff = std::ceil((50.0f - present) / present);
-    OfferWorld w(OfferOptions{.inviteCoeff = coeff});
+    OfferWorld w(OfferOptions{.inviteCoeff = coeff, .configUrl = {}});
     ASSERT_EQ(w.Act({{"action", "adsOffer"}, {"placement", "invite"}}), "");
     w.Step(0.6);
     ASSERT_GE(w.Survivors(), 50);
@@ -277,7 +277,7 @@ TEST(RewardedOffers, TheDumpShowsTheOffers) {
 // speed boost taken through their buttons; the boost halves what is left of an assembling,
 // and the Android side saw the two rewarded requests in order.
 TEST(RewardedOffers, DemoWithAServedConfigurationASpeedBoostHalvesTheTimeToTheNextLevel) {
-    TestHttpServer server({{"/cfg.json", HttpAnswer{200, R"({"ivTag": true, "ivTime": 30, "bannerTag": true})"}}});
+    TestHttpServer server({{"/cfg.json", Reply(200, R"({"ivTag": true, "ivTime": 30, "bannerTag": true})")}});
     ASSERT_TRUE(server.ok());
     auto levelUpTime = [&](bool boost, std::vector<std::string>* rewards, std::vector<double>* callTimes) {
         OfferWorld w(OfferOptions{.configUrl = server.Url("/cfg.json")});

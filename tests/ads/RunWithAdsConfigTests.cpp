@@ -53,7 +53,7 @@ RunOptions Options(const TempDir& dir, const nlohmann::json& scene, const nlohma
 }
 
 TEST(RunWithAdsConfig, TheRunUsesTheGivenAddressAndTheDumpShowsTheBridge) {
-    TestHttpServer server({{"/cfg.json", HttpAnswer{200, R"({"ivTag": true, "ivTime": 30, "messageAdTag": true, "isShowIcon": true, "autoFullAdTime": 40})"}}});
+    TestHttpServer server({{"/cfg.json", Reply(200, R"({"ivTag": true, "ivTime": 30, "messageAdTag": true, "isShowIcon": true, "autoFullAdTime": 40})")}});
     ASSERT_TRUE(server.ok());
     TempDir dir;
     RunOptions o = Options(dir, Scene(server.Url("/scene-own.json")), nlohmann::json::array({
@@ -90,7 +90,7 @@ TEST(RunWithAdsConfig, TheRunUsesTheGivenAddressAndTheDumpShowsTheBridge) {
 }
 
 TEST(RunWithAdsConfig, SameRunSameDump) {
-    TestHttpServer server({{"/cfg.json", HttpAnswer{200, R"({"ivTag": true, "ivTime": 3})"}}});
+    TestHttpServer server({{"/cfg.json", Reply(200, R"({"ivTag": true, "ivTime": 3})")}});
     TempDir dir;
     RunOptions o = Options(dir, Scene(server.Url("/cfg.json")), nlohmann::json::array({
                                                 {{"at", 0.5}, {"action", "adsRequest"}, {"call", "ShowInterstitial"}},

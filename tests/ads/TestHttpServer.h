@@ -28,6 +28,12 @@ struct HttpAnswer {
     bool withLength = true;   /// false: no Content-Length, the body ends with the connection
 };
 
+/// An answer with every field given (the defaults as above).
+inline HttpAnswer Reply(int status, std::string body, std::string type = "application/json", int delayMs = 0,
+                        std::string location = "", bool withLength = true) {
+    return HttpAnswer{status, std::move(body), std::move(type), delayMs, std::move(location), withLength};
+}
+
 class TestHttpServer {
 public:
     explicit TestHttpServer(std::map<std::string, HttpAnswer> routes, int maxRequests = 200,
@@ -116,7 +122,7 @@ private:
         HttpAnswer a;
         auto it = routes_.find(path);
         if (it != routes_.end()) a = it->second;
-        else a = HttpAnswer{404, "not here", "text/plain"};
+        else a = Reply(404, "not here", "text/plain");
         for (int waited = 0; waited < a.delayMs && !Over(); waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string head = "HTTP/1.1 " + std::to_string(a.status) + " X\r\nContent-Type: " + a.contentType + "\r\n";

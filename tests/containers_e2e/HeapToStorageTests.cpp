@@ -43,6 +43,8 @@
 #include "ui/BigLootContainerUI.h"
 #include "ui/TapPanel.h"
 #include "ui/UI.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/Builders.h"
 
 namespace ash {
 void RegisterAll();
@@ -50,13 +52,6 @@ void RegisterAll();
 
 namespace ash::test {
 namespace {
-
-void Tag(std::vector<AdditionalParameters>& list, const char* name, const char* value) {
-    AdditionalParameters p;
-    p.paramName = name;
-    p.value = value;
-    list.push_back(p);
-}
 
 class E2EItem : public ItemImprovement {
     ASH_COMPONENT(E2EItem)
@@ -145,19 +140,9 @@ protected:
         GameObject* survivorFolder = Object("Survivors", {});
         main->collectorsFolder = survivorFolder->transform();
 
-        GameObject* managers = sc.CreateObject("Managers");
-        auto child = [&](const char* name) { return sc.CreateObject(name, managers->transform()); };
-        child("ResourceManager")->AddComponent<ResourceManager>();
-        child("UI")->AddComponent<UI>();
-        child("Tutorial")->AddComponent<Tutorial>();
-        child("ExpeditionTransportManager")->AddComponent<ExpeditionTransportManager>();
-        child("MaxSDKHandler")->AddComponent<MaxSDKHandler>();
-        child("AdsHandler")->AddComponent<AdsHandler>();
-        child("Logger")->AddComponent<Logger>();
-        SharedObjects* shared = child("SharedObjects")->AddComponent<SharedObjects>();
-        handler = child("ClickablesContainersHandler")->AddComponent<ClickablesContainersHandler>();
-        child("ExpeditionHandler")->AddComponent<ExpeditionHandler>();
-        child("SoundMusic")->AddComponent<SoundMusic>();
+        const Managers m = AddManagers(sc);
+        SharedObjects* shared = m.sharedObjects;
+        handler = m.handler;
         sc.CreateObject("TapPanel")->AddComponent<TapPanel>();
 
         GameObject* cam = Object("Main Camera", {0, 12, -14});

@@ -9,6 +9,7 @@
 #include "content/Play.h"
 #include "content/Runner.h"
 #include "content/SceneLoader.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -128,6 +129,7 @@ TEST_F(DemoRuns, ASurvivorItemWithoutLevelCountIsReportedOnceNamingTheAssetAndTh
     r.Run();
     EXPECT_EQ(LogCount(r.engine(), "levelCount"), 1u);
     EXPECT_EQ(LogCount(r.engine(), "the RequiredResourcesSO \"HumanSO\" has no \"levelCount\" tag"), 1u);
+    test::ExpectLogged("the RequiredResourcesSO \"HumanSO\" has no \"levelCount\" tag");
     EXPECT_EQ(LogCount(r.engine(), "cannot unbox"), 0u);
 }
 

@@ -9,6 +9,7 @@
 #include "content/Runner.h"
 #include "content/SceneLoader.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -196,6 +197,7 @@ TEST_F(SceneFiles, ScriptActionsRunAtTheirTimes) {
     r.Run();
     EXPECT_EQ(e.scene().FindByPath("Park/B"), nullptr);
     EXPECT_NE(e.log().lines().back().text.find("no object \"Park/Gone\""), std::string::npos);
+    test::ExpectLogged("(activate): no object \"Park/Gone\"");
 
     fs::path bad = Write("bad.json", R"([{"at": 1, "action": "fly"}])");
     try {

@@ -8,6 +8,7 @@
 #include "TempDirTest.h"
 #include "content/Runner.h"
 #include "content/SceneLoader.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -39,6 +40,7 @@ struct StrictScripts : test::TempDirTest {
 };
 
 TEST_F(StrictScripts, ByDefaultAFailingActionIsALogLineAndTheRunGoesOn) {
+    test::ExpectLogged("entry 1 (activate): no object \"Gone\"");
     Runner r(Options(false));
     r.Load();
     r.Run();
@@ -51,6 +53,7 @@ TEST_F(StrictScripts, ByDefaultAFailingActionIsALogLineAndTheRunGoesOn) {
 }
 
 TEST_F(StrictScripts, StrictEndsTheRunAtTheFirstFailingActionAndNamesItsPlace) {
+    test::ExpectLogged("entry 1 (activate): no object \"Gone\"");
     Runner r(Options(true));
     r.Load();
     r.Run();

@@ -5,6 +5,7 @@
 #include "platform/camera/CameraGestures.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "tests/support/GameWorld.h"
 
 namespace ash {
 namespace {
@@ -25,6 +26,7 @@ struct CameraFixture : ::testing::Test {
         engine.log().SetEcho(false);
         Scene& s = engine.scene();
         main = s.CreateObject("Main")->AddComponent<Main>();
+        AddManagers(s);
         GameObject* camObject = s.CreateObject("Camera");
         camObject->transform()->SetPosition({0, 10, -10});
         camObject->transform()->SetEulerAngles({45, 0, 0});

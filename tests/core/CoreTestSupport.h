@@ -22,6 +22,7 @@
 #include "survivors/AbstractResourceCollector.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"
+#include "tests/support/GameWorld.h"
 
 namespace ash::test {
 
@@ -66,24 +67,6 @@ inline std::shared_ptr<RequiredResourcesSO> CraftAsset(ResourceType type, float 
     so->itemsList.push_back(n);
     so->craftParams.coef = coef;
     return so;
-}
-
-/// Adds the eleven managers other than Main under one root object, each on its own child
-/// (the tutorial runner of class `TutorialT`).
-template <class TutorialT = Tutorial>
-inline void AddManagers(Scene& scene) {
-    GameObject* root = scene.CreateObject("Managers");
-    scene.CreateObject("ResourceManager", root->transform())->AddComponent<ResourceManager>();
-    scene.CreateObject("UI", root->transform())->AddComponent<UI>();
-    scene.CreateObject("Tutorial", root->transform())->AddComponent<TutorialT>();
-    scene.CreateObject("ExpeditionTransportManager", root->transform())->AddComponent<ExpeditionTransportManager>();
-    scene.CreateObject("MaxSDKHandler", root->transform())->AddComponent<MaxSDKHandler>();
-    scene.CreateObject("AdsHandler", root->transform())->AddComponent<AdsHandler>();
-    scene.CreateObject("Logger", root->transform())->AddComponent<Logger>();
-    scene.CreateObject("SharedObjects", root->transform())->AddComponent<SharedObjects>();
-    scene.CreateObject("ClickablesContainersHandler", root->transform())->AddComponent<ClickablesContainersHandler>();
-    scene.CreateObject("ExpeditionHandler", root->transform())->AddComponent<ExpeditionHandler>();
-    scene.CreateObject("SoundMusic", root->transform())->AddComponent<SoundMusic>();
 }
 
 inline bool LogHas(const Engine& e, const std::string& text) {

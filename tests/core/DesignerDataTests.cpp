@@ -12,6 +12,7 @@
 #include "economy/StorageSO.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -20,12 +21,6 @@ std::vector<AdditionalParameters> Params(std::initializer_list<std::pair<const c
     std::vector<AdditionalParameters> out;
     for (auto& [n, v] : list) out.push_back({n, v});
     return out;
-}
-
-bool LogHas(const Engine& e, const std::string& text) {
-    for (const auto& l : e.log().lines())
-        if (l.text.find(text) != std::string::npos) return true;
-    return false;
 }
 
 struct TagFixture : ::testing::Test {
@@ -83,11 +78,11 @@ TEST_F(TagFixture, NumberFormatPerAssetKindAndDeviceCulture) {
 TEST_F(TagFixture, FloatTagThatDoesNotParseIsAnErrorNamingAssetAndTag) {
     TagValue v = craft.GetValueByTag("bad", "float");
     EXPECT_TRUE(v.IsMissing());
-    EXPECT_TRUE(LogHas(engine, "FormatException"));
-    EXPECT_TRUE(LogHas(engine, "\"bad\" of RequiredResourcesSO \"AxeSO\" holds \"1.5x\""));
+    test::ExpectLogged("FormatException");
+    test::ExpectLogged("\"bad\" of RequiredResourcesSO \"AxeSO\" holds \"1.5x\"");
     // a caller that unboxes it as a float gets a logged cast error and 0, never garbage
     EXPECT_EQ(v.AsFloat(), 0.0f);
-    EXPECT_TRUE(LogHas(engine, "cannot unbox -1000 as a float"));
+    test::ExpectLogged("cannot unbox -1000 as a float");
 }
 
 size_t LogCount(const Engine& e, const std::string& text) {
@@ -97,6 +92,8 @@ size_t LogCount(const Engine& e, const std::string& text) {
 }
 
 TEST_F(TagFixture, TypedFloatTagsAreParsedOnceAndEachProblemIsLoggedOnceNamingAssetAndTag) {
+    test::ExpectLogged("has no \"Absent\" tag (a number); it reads as none");
+    test::ExpectLogged("holds \"1.5x\", which is not a number");
     for (const IScriptableObjectData* a : All()) {
         SCOPED_TRACE(a->GetAssetName());
         EXPECT_EQ(a->GetFloatTag("levelCount"), 1.5f);
@@ -115,7 +112,7 @@ TEST_F(TagFixture, TypedFloatTagsAreParsedOnceAndEachProblemIsLoggedOnceNamingAs
     EXPECT_EQ(LogCount(engine, "cannot unbox"), 0u);
     // a text tag read as a number is a format problem of that tag, not a missing one
     EXPECT_EQ(craft.GetFloatTag("Name"), std::nullopt);
-    EXPECT_TRUE(LogHas(engine, "\"Name\" of RequiredResourcesSO \"AxeSO\" holds \"Axe\""));
+    test::ExpectLogged("\"Name\" of RequiredResourcesSO \"AxeSO\" holds \"Axe\"");
 }
 
 TEST_F(TagFixture, StorageTagsFollowADeviceCultureChange) {
@@ -128,15 +125,15 @@ TEST_F(TagFixture, StorageTagsFollowADeviceCultureChange) {
 TEST_F(TagFixture, UnsupportedOperationsAreLoggedProgrammingErrors) {
     producer.itemsList.resize(1);
     EXPECT_EQ(producer.GetCraftItem(), ResourceType::none);
-    EXPECT_TRUE(LogHas(engine, "NotImplementedException: ResourceProducerSO.GetCraftItem is not supported (asset \"CarSO\")"));
+    test::ExpectLogged("NotImplementedException: ResourceProducerSO.GetCraftItem is not supported (asset \"CarSO\")");
     const CraftParameters& p = producer.GetCraftParameters();
     EXPECT_EQ(p.coef, 1.0f);
-    EXPECT_TRUE(LogHas(engine, "ResourceProducerSO.GetCraftParameters is not supported"));
+    test::ExpectLogged("ResourceProducerSO.GetCraftParameters is not supported");
 
     storage.needForCraftList.resize(2);
     storage.SetNeedResourceList({});
     EXPECT_EQ(storage.needForCraftList.size(), 2u);
-    EXPECT_TRUE(LogHas(engine, "StorageSO.SetNeedResourceList is not supported (asset \"FoodStorageSO\")"));
+    test::ExpectLogged("StorageSO.SetNeedResourceList is not supported (asset \"FoodStorageSO\")");
 }
 
 TEST(DesignerData, ProducerOperations) {

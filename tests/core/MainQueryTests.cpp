@@ -3,6 +3,7 @@
 #include "CoreTestSupport.h"
 #include "craft/StuffStorage.h"
 #include "economy/ResourceProducerSO.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -21,6 +22,7 @@ struct MainFixture : ::testing::Test {
         folder = engine.scene().CreateObject("Craft");
         main = engine.scene().CreateObject("Main")->AddComponent<Main>();
         main->craftFolder = folder->transform();
+        AddManagers(engine.scene());
     }
     void Finish() { engine.scene().EndBatch(); }
     template <class T = TestItem>
@@ -127,7 +129,7 @@ TEST_F(MainFixture, ToolYield) {
     EXPECT_EQ(main->HowMuchToolCanTake(tool), 4.5f);
     EXPECT_FALSE(LogHas(engine, "level = 0"));
     EXPECT_EQ(main->HowMuchToolCanTake(unbuilt), 0.0f);
-    EXPECT_TRUE(LogHas(engine, "Axe level = 0"));
+    ExpectLogged("Axe level = 0");
     EXPECT_EQ(main->HowMuchProducerCanGive(2.5f, 3), 7.5f);
 }
 
@@ -142,7 +144,7 @@ TEST_F(MainFixture, BackpackCapacityFromTheFirstSurvivorTimesBackpackLevel) {
     EXPECT_EQ(main->GetBackpackCapacity(ResourceType::parts), std::optional<float>(9.0f));
     // only the first survivor's data counts
     EXPECT_EQ(main->GetBackpackCapacity(ResourceType::food), std::nullopt);
-    EXPECT_TRUE(LogHas(engine, "Collector doesn't have this resource capacity: food"));
+    ExpectLogged("Collector doesn't have this resource capacity: food");
     (void)first;
 }
 
@@ -298,6 +300,7 @@ TEST_F(MainFixture, CraftedItemIsAnnouncedAndItsEffectSpawned) {
 TEST(SharedObjectsLookups, FirstEntryOrLoggedNone) {
     Engine e;
     e.log().SetEcho(false);
+    e.scene().CreateObject("Main")->AddComponent<Main>();
     SharedObjects* so = e.scene().CreateObject("Shared")->AddComponent<SharedObjects>();
     so->craftItemIcons = {{ResourceType::axe, "axe_icon"}, {ResourceType::axe, "axe_icon_2"}};
     so->pathBlockIcons = {{PathBlockType::destroyablePathBlock, "rubble_icon"}};
@@ -306,13 +309,13 @@ TEST(SharedObjectsLookups, FirstEntryOrLoggedNone) {
 
     EXPECT_EQ(so->GetResourceSprite(ResourceType::axe), std::optional<Sprite>("axe_icon"));
     EXPECT_EQ(so->GetResourceSprite(ResourceType::shovel), std::nullopt);
-    EXPECT_TRUE(LogHas(e, "No icon for: shovel"));
+    ExpectLogged("No icon for: shovel");
     EXPECT_EQ(so->GetPathBlockSprite(PathBlockType::destroyablePathBlock), std::optional<Sprite>("rubble_icon"));
     EXPECT_EQ(so->GetPathBlockSprite(PathBlockType::createablePathBlock), std::nullopt);
-    EXPECT_TRUE(LogHas(e, "No icon for: createablePathBlock"));
+    ExpectLogged("No icon for: createablePathBlock");
     EXPECT_EQ(so->GetAirdropPrefab(ResourceType::goldenFood), golden);
     EXPECT_EQ(so->GetAirdropPrefab(ResourceType::goldenParts), nullptr);
-    EXPECT_TRUE(LogHas(e, "No object for: goldenParts"));
+    ExpectLogged("No object for: goldenParts");
 }
 
 }  // namespace

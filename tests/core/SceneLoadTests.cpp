@@ -63,6 +63,7 @@ TEST(SceneLoad, ContextAndDesignerDataFromFiles) {
     EXPECT_EQ(main->resourceCollectorsList.back()->transform()->position(), Vector3(4, 0, 4));
     EXPECT_EQ(main->resourceCollectorsList.size(), 4u);
     EXPECT_NE(actions.Run(nlohmann::json::parse(R"({"action": "spawnSurvivor", "position": [4, 0]})"), engine), "");
+    ExpectLogged("SpawnRandomCollector: no survivor template tagged \"Robot\"");
     EXPECT_NE(actions.Run(nlohmann::json::parse(R"({"action": "spawnSurvivor", "tag": "Robot"})"), engine), "");
     EXPECT_NE(actions.Run(nlohmann::json::parse(R"({"action": "alignCamera"})"), engine), "");
 }

@@ -3,6 +3,7 @@
 
 #include "CoreTestSupport.h"
 #include "persistence/SavingManager.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -142,9 +143,9 @@ TEST_F(BarrierFixture, FewerThanTwelveNeverFireAndMainSaysOnceWhichAreMissing) {
     EXPECT_EQ(main->sharedObjectsReadyList.size(), 3u);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(StartupReports(engine), 1u);
-    EXPECT_TRUE(LogHas(engine, "3 of 12 managers registered; not registered: ResourceManager, Tutorial, "
-                               "ExpeditionTransportManager, MaxSDKHandler, AdsHandler, SharedObjects, "
-                               "ClickablesContainersHandler, ExpeditionHandler, SoundMusic."));
+    ExpectLogged("Main: the start-up has not happened after 3 frames: 3 of 12 managers registered; not registered: "
+                 "ResourceManager, Tutorial, ExpeditionTransportManager, MaxSDKHandler, AdsHandler, SharedObjects, "
+                 "ClickablesContainersHandler, ExpeditionHandler, SoundMusic.");
 }
 
 TEST_F(BarrierFixture, DebugModeSkipsTheLoadAndFreezesSaving) {
@@ -160,6 +161,11 @@ TEST_F(BarrierFixture, DebugModeSkipsTheLoadAndFreezesSaving) {
         auto* saving = s.CreateObject("SavingManager")->AddComponent<SavingManager>();
         Main* main = s.CreateObject("Main")->AddComponent<Main>();
         main->savingManager = saving;
+        // a first start spawns a survivor at the lobby
+        main->lobbyPoint = s.CreateObject("Lobby")->transform();
+        GameObject* survivor = s.CreateTemplateObject("Survivor");
+        survivor->AddComponent<TestCollector>();
+        main->collectorPrefabsList.emplace_back(survivor);
         AddManagers(s);
         s.EndBatch();
         // a normal start reads the data folder (no file: a first start); debug reads nothing
@@ -237,6 +243,7 @@ TEST(ManagersPerEngine, ABehaviourKeepsItsOwnEnginesManagersWhenAnotherEngineRun
 TEST(Logger, WritesOnlyWhenEnabled) {
     Engine e;
     e.log().SetEcho(false);
+    e.scene().CreateObject("Main")->AddComponent<Main>();
     Logger* logger = e.scene().CreateObject("Logger")->AddComponent<Logger>();
     logger->Log("SavingManager", "Saved");
     EXPECT_FALSE(logger->isLogged);

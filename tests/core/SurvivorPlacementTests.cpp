@@ -7,6 +7,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -87,9 +88,10 @@ TEST_F(PlacementFixture, SavedDataAndTagsChooseTheTemplate) {
     }
     EXPECT_EQ(tagged, (std::set<int>{1, 2}));  // never list order with a tag
     EXPECT_EQ(main->SpawnRandomCollector({0, 0, 0}, nullptr, "Robot"), nullptr);
-    EXPECT_TRUE(LogHas(*engine, "no survivor template tagged \"Robot\""));
+    ExpectLogged("no survivor template tagged \"Robot\"");
     data->prefabIndex = 9;
     EXPECT_EQ(main->SpawnRandomCollector({0, 0, 0}, data, ""), nullptr);
+    ExpectLogged("no survivor template 9 (there are 3)");
 }
 
 TEST_F(PlacementFixture, SpawnPointIsTheNearestMeshPoint) {

@@ -18,15 +18,11 @@
 #include "economy/RequiredResourcesSO.h"
 #include "economy/StorageSO.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/BatchScene.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/Builders.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int fromLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.fromLevel = fromLevel;
-    return n;
-}
 
 inline std::shared_ptr<RequiredResourcesSO> MakeItemSO(ResourceType craft, std::vector<NeedResource> needs, float coef = 1.0f) {
     auto so = std::make_shared<RequiredResourcesSO>();
@@ -109,22 +105,12 @@ public:
     std::vector<SoundType> GetSoundTypes() override { return {}; }
 };
 
-/// An engine with one physics step per frame (0.02 s) and a Main whose craft folder is
-/// "Craft". Tests create their objects between Begin() and End(), as a scene load does.
-class CraftScene : public ::testing::Test {
+/// An engine with one physics step per frame (0.02 s), a Main whose craft folder is
+/// "Craft" and the other managers. Tests create their objects between Begin() and End(), as a scene load does.
+class CraftScene : public BatchScene {
 protected:
-    static EngineSettings Settings() {
-        EngineSettings s;
-        s.frameTime = 0.02;
-        s.fixedStep = 0.02;
-        s.echoLog = false;
-        return s;
-    }
-    Engine engine{Settings()};
     Main* mainCtx = nullptr;
     GameObject* craftFolder = nullptr;
-
-    Scene& scene() { return engine.scene(); }
 
     void Begin() {
         scene().BeginBatch();
@@ -132,11 +118,7 @@ protected:
         craftFolder = scene().CreateObject("Craft");
         mainCtx = m->AddComponent<Main>();
         mainCtx->craftFolder = Ref<Transform>(craftFolder->transform());
-    }
-    /// Creation steps, then one frame so that every first frame has run.
-    void End() {
-        scene().EndBatch();
-        engine.Step();
+        AddManagers(scene());
     }
 
     GameObject* Child(GameObject* parent, const std::string& name, bool active = true) {
@@ -160,11 +142,6 @@ protected:
         return out;
     }
     static size_t ShownCount(GameObject* parent) { return Shown(parent).size(); }
-    bool Logged(const std::string& part) const {
-        for (const auto& l : engine.log().lines())
-            if (l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
 };
 
 }  // namespace ash::test

@@ -16,7 +16,7 @@ protected:
     void MakeItem(int level = 0) {
         Begin();
         item = AddItem<TestCraftItem>("Workbench", level);
-        item->SOData = MakeItemSO(RT::workbench, {Need(RT::buildingMaterial, 10), Need(RT::parts, 4, 1)}, 1.5f);
+        item->SOData = MakeItemSO(RT::workbench, {Need(RT::buildingMaterial, 10), NeedFromLevel(RT::parts, 4, 1)}, 1.5f);
         End();
         item->calls = &calls;
         item->OnReceiveResource.Subscribe(SubscriberKey::Tag(&calls), [this] { calls.push_back("OnReceiveResource"); });

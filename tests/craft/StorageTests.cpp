@@ -7,6 +7,7 @@
 #include "craft/StuffStorage.h"
 #include "craft/TrainResourceStorage.h"
 #include "craft/UniqueResourceStorage.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -291,7 +292,7 @@ TEST_F(StorageCompletionTest, MissingPropSetForANewLevelIsLoggedAndShowsNothing)
     EXPECT_EQ(store->level, 2);
     EXPECT_EQ(store->storageItemsFolder.get(), nullptr);
     EXPECT_FALSE(set1->activeSelf());
-    EXPECT_TRUE(Logged("no prop set for level 2"));
+    ExpectLogged("no prop set for level 2");
     EXPECT_FLOAT_EQ(store->GetAlreadyCollectedResource(RT::buildingMaterial), 5);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/vocabulary/IResourceProducerExtention.h"
 #include "producers/AbstractResourceProducer.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -99,6 +100,7 @@ TEST(Boarding, SixSeatsFullSendTheSeventhToTheNextTruckAndTheFuelIsPaidOnce) {
 TEST(Boarding, AnExpeditionOfNoSurvivorsIsRefused) {
     ExpeditionWorld w;
     w.Step(0.5);
+    ExpectLogged("CreateTransportTarget: an expedition needs at least one survivor (asked for 0)");
     EXPECT_NE(w.Act({{"action", "startExpedition"}, {"survivors", 0}}), "");
     w.e().MakeCurrent();
     w.Manager()->CreateTransportTarget(TrasportTargetType::expedition, 0);

@@ -10,6 +10,7 @@
 #include "producers/PropFolder.h"
 #include "producers/SectorLootContainersHelper.h"
 #include "producers/SmallLootContainer.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -32,6 +33,7 @@ protected:
         house = go->AddComponent<HouseLootContainer>();
         house->SOData = std::make_shared<RequiredResourcesSO>();
         house->SOData->name = "HouseSO";
+        Tag(house->SOData->additionalParamsList, "HackCollectorsCount", "1");
         Tag(*house->SOData, "OpenTime", "0.5");
         roof = w.Object("Roof", {10, 3, 0}, go);
         door = w.Object("Door", {10, 0, -2}, go);
@@ -90,7 +92,7 @@ TEST_F(HouseTest, RestoredStateAndVisibility) {
     EXPECT_FALSE(house->IsVisible());
     EXPECT_TRUE(house->IsNeedTap());
     EXPECT_TRUE(house->GetLootItems().empty());
-    EXPECT_TRUE(w.Logged("HouseLootContainer.GetLootItems is not supported"));
+    ExpectLogged("HouseLootContainer.GetLootItems is not supported");
 }
 
 class PalletTest : public ::testing::Test {

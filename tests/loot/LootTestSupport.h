@@ -29,6 +29,8 @@
 #include "sound/SoundMusic.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"
+#include "tests/support/Builders.h"
+#include "tests/support/GameWorld.h"
 
 namespace ash::test {
 
@@ -65,10 +67,7 @@ inline std::shared_ptr<ResourceProducerSO> ProducerSO(const std::string& name, s
 
 template <class SO>
 void Tag(SO& so, const char* name, const char* value) {
-    AdditionalParameters p;
-    p.paramName = name;
-    p.value = value;
-    so.additionalParamsList.push_back(p);
+    Tag(so.additionalParamsList, name, value);
 }
 
 struct LootWorld {
@@ -92,19 +91,10 @@ struct LootWorld {
         main = sc.CreateObject("Main")->AddComponent<Main>();
         craftFolder = sc.CreateObject("Craft");
         main->craftFolder = craftFolder->transform();
-        GameObject* managers = sc.CreateObject("Managers");
-        auto child = [&](const char* name) { return sc.CreateObject(name, managers->transform()); };
-        scheduler = child("ResourceManager")->AddComponent<ResourceManager>();
-        child("UI")->AddComponent<UI>();
-        child("Tutorial")->AddComponent<Tutorial>();
-        child("ExpeditionTransportManager")->AddComponent<ExpeditionTransportManager>();
-        child("MaxSDKHandler")->AddComponent<MaxSDKHandler>();
-        child("AdsHandler")->AddComponent<AdsHandler>();
-        child("Logger")->AddComponent<Logger>();
-        shared = child("SharedObjects")->AddComponent<SharedObjects>();
-        handler = child("ClickablesContainersHandler")->AddComponent<ClickablesContainersHandler>();
-        child("ExpeditionHandler")->AddComponent<ExpeditionHandler>();
-        child("SoundMusic")->AddComponent<SoundMusic>();
+        const Managers m = AddManagers(sc);
+        scheduler = m.scheduler;
+        shared = m.sharedObjects;
+        handler = m.handler;
         world = sc.CreateObject("World");
     }
 

@@ -8,6 +8,7 @@
 #include "producers/NotRecoveryDestroyResource.h"
 #include "producers/PropFolder.h"
 #include "producers/RecoverableResourceProducer.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -123,7 +124,7 @@ TEST(CropBedFailureTest, ALevelDependentBedWithoutFoodLogsAndShowsNothing) {
     bed->resourceFoldersList.push_back(Ref<GameObject>(set));
     w.Finish();
     EXPECT_EQ(props::ShownCount(set), 0);
-    EXPECT_TRUE(w.Logged("gives no food"));
+    ExpectLogged("gives no food");
 }
 
 class CheckpointGoodsTest : public ::testing::Test {

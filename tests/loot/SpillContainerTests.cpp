@@ -10,6 +10,7 @@
 #include "producers/HouseLootContainer.h"
 #include "producers/SmallLootContainer.h"
 #include "producers/TreeLootContainer.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(HeapTest, AMissingLootTemplateIsLoggedAndSpawnsNothing) {
     Order();
     w.StepsUntil([&] { return heap->isHacked; }, 200);
     EXPECT_TRUE(w.Loot().empty());
-    EXPECT_TRUE(w.Logged("no loot template for fuel"));
+    ExpectLogged("no loot template for fuel");
     EXPECT_FLOAT_EQ(heap->GetRemainResourceCount(ResourceType::fuel), 0.0f);
 }
 

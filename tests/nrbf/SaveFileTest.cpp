@@ -10,6 +10,7 @@
 
 #include "SaveSamples.h"
 #include "persistence/SaveFile.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -77,6 +78,7 @@ TEST_F(SaveFileTest, FailedWriteLeavesThePreviousSaveWhole) {
 }
 
 TEST_F(SaveFileTest, UnreadableFileIsReportedAndKeptAside) {
+    test::ExpectLogged("Save file unreadable, starting a new game: ");
     SaveFile file(folder_.string());
     ASSERT_TRUE(file.Write(*test::MakeSample("full")));
     std::string bytes = Slurp(file.path());

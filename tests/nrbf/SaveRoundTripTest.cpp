@@ -149,7 +149,7 @@ void WriteTamperedRoot(nrbf::Writer& w, const void* object) {
 }
 
 std::string WriteTampered(const Tamper& t) {
-    static save::Schema schema(std::string(SaveSerializer::kDefaultLibraryName));
+    static save::Schema schema{std::string(SaveSerializer::kDefaultLibraryName)};
     gTamper = &t;
     gRootLayout = schema.Layout<SavingData>();
     if (t.layout) t.layout(gRootLayout);

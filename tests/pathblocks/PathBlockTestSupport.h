@@ -108,7 +108,8 @@ inline const char* kBlockScene = R"({
 inline const char* kBlockSO = R"({"kind": "RequiredResourcesSO", "name": "BlockSO", "data": {"itemsList": [],
   "additionalParamsList": [{"paramName": "Name", "value": "Gate"}, {"paramName": "OpenTime", "value": "1"}]}})";
 inline const char* kShedSO = R"({"kind": "RequiredResourcesSO", "name": "ShedSO", "data": {"itemsList": [],
-  "additionalParamsList": [{"paramName": "Name", "value": "Shed"}, {"paramName": "OpenTime", "value": "1"}]}})";
+  "additionalParamsList": [{"paramName": "Name", "value": "Shed"}, {"paramName": "OpenTime", "value": "1"},
+  {"paramName": "HackCollectorsCount", "value": "1"}]}})";
 
 /// Steps `engine` until `done` holds or `maxFrames` frames have run; the frames it took.
 template <class P>

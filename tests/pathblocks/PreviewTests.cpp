@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "tests/pathblocks/PathBlockTestSupport.h"
 #include "ui/BigLootContainerUI.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {

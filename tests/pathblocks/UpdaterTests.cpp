@@ -2,6 +2,7 @@
 // refresh of one changed object (its old sources out, the new ones inside its bounds in),
 // the geometry helper's lists, and refreshes that overlap.
 #include "tests/pathblocks/PathBlockTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -118,7 +119,7 @@ TEST(NavMeshUpdater, AHelperWithoutItsOwnColliderRefreshesNothing) {
     GameObject* loose = m.engine->scene().CreateObject("Loose");
     auto* helper = loose->AddComponent<GeometryHelperForNavMeshUpdater>();
     helper->UpdateGeometry(true);
-    EXPECT_TRUE(m.LogHas("Bounds collider not set"));
+    ExpectLogged("Bounds collider not set");
     EXPECT_EQ(m.updater()->RefreshesInProgress(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "content/SceneLoader.h"
 #include "craft/ContentReplacer.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -53,6 +54,8 @@ TEST(ContentReplacer, TheEndDateCountsAsAWholeDayOnTheUtcClock) {
 }
 
 TEST(ContentReplacer, ATemplateWithoutARecordIsItselfAndBadDatesReplaceNothing) {
+    ExpectLogged("ContentReplacer: dates \"2025-12-24\" and \"07.01.2026\" are not day.month.year dates");
+    ExpectLogged("ContentReplacer: dates \"31.02.2025\" and \"07.01.2026\" are not day.month.year dates");
     Replacer r(DateTime::FromCivil(2026, 1, 1, 12, 0, 0));
     EXPECT_EQ(r.replacer->GetNewGameObject(r.festive), r.festive);
     EXPECT_EQ(r.replacer->GetNewGameObject(nullptr), nullptr);

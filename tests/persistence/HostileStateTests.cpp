@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "producers/AbstractResourceProducer.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -91,7 +92,7 @@ TEST(HostileSave, RepeatedIdsNegativeAndNonFiniteAmountsAreRestoredSoundly) {
         if (r && r->collectorData && r->collectorData->id) ids.push_back(*r->collectorData->id);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "same"), 1);
     EXPECT_TRUE(LogHas(*e, "survivor id \"same\" saved twice"));
-    EXPECT_TRUE(LogHas(*e, "no survivor template 99"));
+    ExpectLogged("SpawnRandomCollector: no survivor template 99 (there are 1)");
     // one scene producer, two records: the first is used, the second skipped
     AbstractResourceProducer* rubble = Producer(*e, "outskirtsRubble1");
     ASSERT_TRUE(rubble);
@@ -103,6 +104,7 @@ TEST(HostileSave, RepeatedIdsNegativeAndNonFiniteAmountsAreRestoredSoundly) {
 }
 
 TEST(HostileSave, AnUnreadableFileIsKeptAsideAndTheGameStartsAnew) {
+    ExpectLogged("Save file unreadable, starting a new game: ");
     TempDataDir dir("unreadable");
     {
         std::ofstream out(dir.save(), std::ios::binary);

@@ -104,7 +104,9 @@ TEST(RestartAccounting, EveryResourceAndLevelIsKeptAcrossARestart) {
         for (const auto& [type, amount] : before)
             EXPECT_NEAR(after.count(type) ? after.at(type) : 0.0, amount, 1e-3 + 1e-5 * amount) << ToString(type);
         for (const auto& [type, amount] : after) {
-            if (!before.count(type)) EXPECT_NEAR(amount, 0.0, 1e-3) << ToString(type);
+            if (!before.count(type)) {
+                EXPECT_NEAR(amount, 0.0, 1e-3) << ToString(type);
+            }
         }
     }
 }

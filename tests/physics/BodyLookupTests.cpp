@@ -2,7 +2,7 @@
 // between steps.
 #include <gtest/gtest.h>
 
-#include "PhysicsTestSupport.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace ash::test {
 namespace {

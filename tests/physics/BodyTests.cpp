@@ -1,7 +1,7 @@
 // Rigid bodies: falling, landing, forces, the kinematic flag, callbacks and determinism.
 #include <gtest/gtest.h>
 
-#include "PhysicsTestSupport.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace ash::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "PhysicsTestSupport.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace ash::test {
 namespace {

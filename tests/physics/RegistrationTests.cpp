@@ -2,7 +2,7 @@
 // fields from JSON; their systems show in the run dump.
 #include <gtest/gtest.h>
 
-#include "PhysicsTestSupport.h"
+#include "tests/support/PhysicsFixture.h"
 #include "content/Dump.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraGestures.h"

@@ -2,6 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "platform/events/Event.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -133,9 +134,9 @@ TEST_F(RoutineFixture, ARoutineMayStopItself) {
 
 TEST_F(RoutineFixture, NothingStartsOnAnInactiveObject) {
     go->SetActive(false);
+    test::ExpectLogged("Coroutine couldn't be started because the the game object 'W' is inactive!");
     EXPECT_EQ(w->StartCoroutine(w->Seconds(0.1)), 0u);
     EXPECT_TRUE(w->marks.empty());
-    EXPECT_FALSE(e.log().lines().empty());
 }
 
 TEST_F(RoutineFixture, TimedCallsByNameCancelRepeatAndDropWithTheirOwner) {
@@ -154,9 +155,9 @@ TEST_F(RoutineFixture, TimedCallsByNameCancelRepeatAndDropWithTheirOwner) {
     e.RunFor(0.6);  // t 0.3 → 0.9: calls at 0.4, 0.6, 0.8
     EXPECT_EQ(w->marks.size(), 4u);
 
+    test::ExpectLogged("Trying to Invoke method: Waiter.Nope couldn't be called.");
     w->Invoke("Nope", 0.0f);
     e.Step();
-    EXPECT_NE(e.log().lines().back().text.find("Nope"), std::string::npos);
 
     w->Invoke("Ring", 0.5f);
     e.scene().Destroy(go);

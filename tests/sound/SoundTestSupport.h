@@ -17,6 +17,7 @@
 #include "platform/audio/SoundFile.h"
 #include "platform/loop/Engine.h"
 #include "sound/SoundMusic.h"
+#include "tests/support/GameWorld.h"
 
 namespace ash::test {
 
@@ -98,6 +99,7 @@ struct SoundWorld {
                                 soundFields + R"(}, {"type": "AudioSource"}],
               "children": [{"name": "MainTheme", "components": [{"type": "AudioSource", "fields": {"loop": )" +
                                 (themeLoops ? "true" : "false") + R"(}}]}]})" +
+                                ", " + GameContextObjectsJson({"SoundMusic"}) +
                                 (extraObjects.empty() ? "" : ", " + extraObjects) + "]}";
         const auto file = dir.path / "sound.scene.json";
         std::ofstream(file) << doc;

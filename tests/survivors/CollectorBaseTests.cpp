@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SurvivorTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -15,8 +16,12 @@ class ProbeCollector : public AbstractResourceCollector {
     ASH_COMPONENT(ProbeCollector)
 public:
     int searches = 0, fulls = 0, completes = 0, initCalls = 0;
+    int* searchesSeenOutside = nullptr;  ///< also counted here, which outlives the survivor
     bool completeLikeBase = false;
-    void LetsCollectIt() override { ++searches; }
+    void LetsCollectIt() override {
+        ++searches;
+        if (searchesSeenOutside) ++*searchesSeenOutside;
+    }
     void OnContainerIsFull() override {
         ++fulls;
         collectorActionType = CollectorActionType::unload;  // as a survivor walking off to unload
@@ -231,7 +236,7 @@ TEST_F(BaseFixture, AMissingCapacityAbandonsTheReceipt) {
     c->CollectCollectables();
     c->resourceProducer = Ref<AbstractResourceProducer>(p);
     c->RecieveResource(1, 5);
-    EXPECT_TRUE(w.Logged("Collector doesn't have this resource capacity: parts"));
+    ExpectLogged("Collector doesn't have this resource capacity: parts");
     EXPECT_TRUE(p->asked.empty());
     EXPECT_FLOAT_EQ(c->backpackCollectedCount, 1);
 }
@@ -250,10 +255,18 @@ TEST_F(BaseFixture, TheBaseReportTellsTheScheduler) {
 }
 
 TEST_F(BaseFixture, ASearchDueAfterTheSurvivorIsGoneIsDropped) {
+    int searches = 0;
+    c->searchesSeenOutside = &searches;
     Job(4);
+    w.Run(0.5);
+    ASSERT_GT(searches, 0) << "a live survivor searches within 0.5 s";
+    Job(4);
+    const int before = searches;
+    const Ref<ProbeCollector> ref(c);
     w.engine->scene().Destroy(c->gameObject());
     w.Run(0.5);  // no call into a destroyed survivor
-    SUCCEED();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(searches, before);
 }
 
 TEST(CollectorCraftDataTest, EachActionReadsItsSkill) {

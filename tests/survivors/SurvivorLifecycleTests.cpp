@@ -167,7 +167,9 @@ TEST(LootTest, LoopSoundsNeedTheirEntries) {
         sound->loops.clear();
         h->StartStopLootingContainer(car, true);
         ASSERT_EQ(sound->loops.size(), k.lootingLoops);
-        if (k.lootingLoops) EXPECT_EQ(sound->loops[0], std::make_pair(SoundType::containerLooting, true));
+        if (k.lootingLoops) {
+            EXPECT_EQ(sound->loops[0], std::make_pair(SoundType::containerLooting, true));
+        }
     }
 }
 

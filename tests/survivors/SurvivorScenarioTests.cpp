@@ -282,6 +282,7 @@ TEST(ToolTest, TheProducersToolIsShownAndTakesItsYield) {
 }
 
 TEST(MissingProducerTest, AnOrderWithoutSourceLogsAndRetriesEveryThreeSeconds) {
+    ExpectLogged("Resource Not Founded: parts, CraftItem: generator");
     SurvivorWorld w;
     HumanCollector* s = w.Survivor("Seeker", {0, 0, 0});
     auto* item = w.Item("Radio", ResourceType::generator, 0, {0, 0, 6});

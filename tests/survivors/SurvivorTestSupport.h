@@ -31,6 +31,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/Builders.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
@@ -43,15 +44,9 @@
 #include "survivors/ISmallLootContainer.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"
+#include "tests/support/GameWorld.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int fromLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.fromLevel = fromLevel;
-    return n;
-}
 
 /// An ordinary craft item with its own designer data.
 class SurvItem : public ItemImprovement {
@@ -134,58 +129,6 @@ public:
     }
 };
 
-/// The survivors' work clips: one-shot clips (1 s at speed 1) whose events take.
-inline std::shared_ptr<AnimatorController> SurvivorController(float eventTime = 0.5f) {
-    auto c = std::make_shared<AnimatorController>();
-    c->name = "SurvivorController";
-    c->defaultState = "Idle";
-    auto state = [&](const char* name, float length, bool loop, std::vector<AnimationEvent> events) {
-        AnimatorState s;
-        s.name = name;
-        s.length = length;
-        s.loop = loop;
-        s.events = std::move(events);
-        c->states.push_back(s);
-    };
-    state("Idle", 1.0f, true, {});
-    state("Run", 0.8f, true, {});
-    state("Crafting", 1.0f, true, {});
-    state("PickUp", 1.0f, false, {{eventTime, "ShowPickUpVFX"}});
-    state("Chop", 1.0f, false, {{eventTime, "ShowWoodChopVFX"}, {eventTime, "ShowVFXAndPlaySound"}});
-    state("ShovelWorking", 1.0f, false, {{eventTime, "ShowHitStoneVFX"}, {eventTime, "ShowVFXAndPlaySound"}});
-    state("Looting", 1.0f, true, {});
-    for (const char* work : {"PickUp", "Chop", "ShovelWorking", "Looting"}) {
-        AnimatorTransition t;
-        t.from = "Any";
-        t.to = work;
-        t.conditions.push_back({work, AnimatorConditionMode::If});
-        c->transitions.push_back(t);
-    }
-    // walking starts from the idle pose: a work clip plays to its end even if the agent
-    // still creeps the last centimetres to its point
-    auto when = [&](const char* from, const char* to, const char* param, AnimatorConditionMode mode) {
-        AnimatorTransition t;
-        t.from = from;
-        t.to = to;
-        t.conditions.push_back({param, mode});
-        c->transitions.push_back(t);
-    };
-    when("Idle", "Run", "Run", AnimatorConditionMode::If);
-    when("Run", "Idle", "Run", AnimatorConditionMode::IfNot);
-    when("Looting", "Run", "Run", AnimatorConditionMode::If);
-    when("Any", "Crafting", "Crafting", AnimatorConditionMode::If);
-    c->transitions.back().canTransitionToSelf = false;
-    when("Crafting", "Idle", "Crafting", AnimatorConditionMode::IfNot);
-    for (const char* work : {"PickUp", "Chop", "ShovelWorking"}) {
-        AnimatorTransition done;
-        done.from = work;
-        done.to = "Idle";
-        done.exitTime = 1.0f;
-        c->transitions.push_back(done);
-    }
-    return c;
-}
-
 struct SurvivorWorld {
     std::unique_ptr<Engine> engine;
     Main* main = nullptr;
@@ -213,29 +156,12 @@ struct SurvivorWorld {
         ground->AddComponent<BoxCollider>()->size = {80, 1, 80};
         sc.CreateObject("NavSurface")->AddComponent<NavMeshSurface>();
 
-        GameObject* mainGo = sc.CreateObject("Main");
-        main = mainGo->AddComponent<Main>();
-        craftFolder = sc.CreateObject("Craft");
-        lobby = sc.CreateObject("Lobby");
-        lobby->transform()->SetPosition(lobbyAt);
-        survivorsFolder = sc.CreateObject("Survivors");
-        main->craftFolder = craftFolder->transform();
-        main->lobbyPoint = lobby->transform();
-        main->collectorsFolder = survivorsFolder->transform();
-
-        GameObject* managers = sc.CreateObject("Managers");
-        auto child = [&](const char* name) { return sc.CreateObject(name, managers->transform()); };
-        scheduler = child("ResourceManager")->AddComponent<ResourceManager>();
-        child("UI")->AddComponent<UI>();
-        child("Tutorial")->AddComponent<Tutorial>();
-        child("ExpeditionTransportManager")->AddComponent<ExpeditionTransportManager>();
-        child("MaxSDKHandler")->AddComponent<MaxSDKHandler>();
-        child("AdsHandler")->AddComponent<AdsHandler>();
-        child("Logger")->AddComponent<Logger>();
-        child("SharedObjects")->AddComponent<SharedObjects>();
-        child("ClickablesContainersHandler")->AddComponent<ClickablesContainersHandler>();
-        child("ExpeditionHandler")->AddComponent<ExpeditionHandler>();
-        child("SoundMusic")->AddComponent<SoundMusic>();
+        const GameContext context = AddGameContext(sc, lobbyAt);
+        main = context.main;
+        craftFolder = context.craftFolder;
+        lobby = context.lobby;
+        survivorsFolder = context.survivorsFolder;
+        scheduler = AddManagers(sc).scheduler;
 
         human = Item<SurvHumanCraft>("Human", ResourceType::human, 1, {20, 0, 20});
         Tag(human->SOData.get(), "levelCount", "5");
@@ -249,10 +175,7 @@ struct SurvivorWorld {
     }
 
     static void Tag(RequiredResourcesSO* so, const char* name, const char* value) {
-        AdditionalParameters p;
-        p.paramName = name;
-        p.value = value;
-        so->additionalParamsList.push_back(p);
+        test::Tag(so->additionalParamsList, name, value);
     }
     void Capacity(ResourceType type, float capacity) {
         CollectorPrefs p;

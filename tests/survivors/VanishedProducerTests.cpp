@@ -133,6 +133,7 @@ TEST(LeftoverSearchTest, AMoveOrderDropsTheSearchOfTheEarlierJob) {
         w.Order(item);
         w.Run(k.orderedAfter);
         ASSERT_EQ(w.LogCount("Resource Not Founded"), k.notFoundBefore);
+        if (k.notFoundBefore > 0) ExpectLogged("Resource Not Founded: parts, CraftItem: generator");
         // the order is withdrawn and the survivor is sent to the door
         s->isBusy = false;
         int arrivals = 0;

@@ -2,6 +2,7 @@
 // outline colour, the skill-shortened opening and produce times, and paying a
 // requirement asset from the storages.
 #include "tests/taps/TapsTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -42,18 +43,18 @@ TEST(CalculateNeedResources, ChoosesWhatThePanelShows) {
     const std::vector<ChoiceCase> cases = {
         {"empty list", {}, false, ResourceType::none, 0, 0},
         {"only none entries", {Need(ResourceType::none, 3)}, false, ResourceType::none, 0, 0},
-        {"item level met", {Need(ResourceType::crowbar, 1, 1)}, false, ResourceType::crowbar, 1, 1},
-        {"item level too low", {Need(ResourceType::crowbar, 1, 2)}, true, ResourceType::crowbar, 2, 1},
+        {"item level met", {NeedItemAtLevel(ResourceType::crowbar, 1, 1)}, false, ResourceType::crowbar, 1, 1},
+        {"item level too low", {NeedItemAtLevel(ResourceType::crowbar, 1, 2)}, true, ResourceType::crowbar, 2, 1},
         // items come first whatever their place in the list
         {"stock need before an item need",
-         {Need(ResourceType::buildingMaterial, 5), Need(ResourceType::workbench, 1, 2)},
+         {Need(ResourceType::buildingMaterial, 5), NeedItemAtLevel(ResourceType::workbench, 1, 2)},
          false, ResourceType::workbench, 2, 1},
         {"second item blocks",
-         {Need(ResourceType::workbench, 1, 1), Need(ResourceType::crowbar, 1, 3)},
+         {NeedItemAtLevel(ResourceType::workbench, 1, 1), NeedItemAtLevel(ResourceType::crowbar, 1, 3)},
          true, ResourceType::crowbar, 3, 1},
         // a blocking item hides the stock needs altogether
         {"item blocks before missing stock",
-         {Need(ResourceType::parts, 50), Need(ResourceType::crowbar, 1, 2)},
+         {Need(ResourceType::parts, 50), NeedItemAtLevel(ResourceType::crowbar, 1, 2)},
          true, ResourceType::crowbar, 2, 1},
         {"stock held", {Need(ResourceType::buildingMaterial, 10)}, false, ResourceType::buildingMaterial, 0, 10},
         {"stock short", {Need(ResourceType::buildingMaterial, 10.5f)}, true, ResourceType::buildingMaterial, 0, 10.5f},
@@ -61,10 +62,10 @@ TEST(CalculateNeedResources, ChoosesWhatThePanelShows) {
          {Need(ResourceType::buildingMaterial, 5), Need(ResourceType::parts, 3)},
          true, ResourceType::parts, 0, 3},
         {"met item shown over met stock",
-         {Need(ResourceType::buildingMaterial, 5), Need(ResourceType::crowbar, 1, 1)},
+         {Need(ResourceType::buildingMaterial, 5), NeedItemAtLevel(ResourceType::crowbar, 1, 1)},
          false, ResourceType::crowbar, 1, 1},
         {"met item, short stock: the stock blocks",
-         {Need(ResourceType::crowbar, 1, 1), Need(ResourceType::parts, 9)},
+         {NeedItemAtLevel(ResourceType::crowbar, 1, 1), Need(ResourceType::parts, 9)},
          true, ResourceType::parts, 0, 9},
         {"a type nobody keeps", {Need(ResourceType::fuel, 1)}, true, ResourceType::fuel, 0, 1},
     };
@@ -75,7 +76,9 @@ TEST(CalculateNeedResources, ChoosesWhatThePanelShows) {
         EXPECT_EQ(r.shown.collectablesItemCount.resourceType, c.shown);
         EXPECT_EQ(r.shown.needResourceLevel, c.shownLevel);
         EXPECT_FLOAT_EQ(r.shown.collectablesItemCount.count, c.shownCount);
-        if (r.blocking) EXPECT_EQ(r.blocking->collectablesItemCount.resourceType, c.shown);
+        if (r.blocking) {
+            EXPECT_EQ(r.blocking->collectablesItemCount.resourceType, c.shown);
+        }
     }
 }
 
@@ -94,12 +97,12 @@ TEST(RequirementTests, CheckConditionsLooksAtTheFirstNeedOfAType) {
     const std::vector<Case> cases = {
         {"no needs", {}, ResourceType::none},
         {"none entries only", {Need(ResourceType::none, 1)}, ResourceType::none},
-        {"tool in stock at its level", {Need(ResourceType::crowbar, 1, 1)}, ResourceType::crowbar},
-        {"tool in stock, level too low", {Need(ResourceType::crowbar, 1, 2)}, ResourceType::unacceptable},
+        {"tool in stock at its level", {NeedItemAtLevel(ResourceType::crowbar, 1, 1)}, ResourceType::crowbar},
+        {"tool in stock, level too low", {NeedItemAtLevel(ResourceType::crowbar, 1, 2)}, ResourceType::unacceptable},
         {"stock held", {Need(ResourceType::buildingMaterial, 10)}, ResourceType::buildingMaterial},
         {"stock short", {Need(ResourceType::buildingMaterial, 11)}, ResourceType::unacceptable},
         // an item that exists but is not stored anywhere fails the stock test
-        {"item never stored", {Need(ResourceType::workbench, 1, 1)}, ResourceType::unacceptable},
+        {"item never stored", {NeedItemAtLevel(ResourceType::workbench, 1, 1)}, ResourceType::unacceptable},
         // only the first need of a type counts
         {"first met, second not", {Need(ResourceType::none, 0), Need(ResourceType::parts, 2), Need(ResourceType::fuel, 9)},
          ResourceType::parts},
@@ -171,7 +174,7 @@ TEST(OpeningTimes, WithoutLevelCountSkillsGiveNoBonusAndSayWhy) {
     w.human->SOData->additionalParamsList.clear();
     w.human->collectorCraftData->crowbarWorkingLevel = 3;
     EXPECT_FLOAT_EQ(w.handler->CalculateTime(4, CollectAnimationType::CrowbarWorking), 4);
-    EXPECT_TRUE(w.Logged("levelCount"));
+    ExpectLogged("levelCount");
 }
 
 TEST(OpeningTimes, CurrentItemCopyShortensItsTimeAndScalesItsMaximum) {
@@ -210,7 +213,7 @@ TEST(Payments, SpendResourceRequiredSOPaysEveryNeedFromItsStorage) {
     w.handler->SpendResourceRequiredSO(&so);
     EXPECT_FLOAT_EQ(w.materials->GetStorageFillingSpace(ResourceType::buildingMaterial), 6);
     EXPECT_FLOAT_EQ(w.parts->GetStorageFillingSpace(ResourceType::parts), 0);  // never below 0
-    EXPECT_TRUE(w.Logged("no storage keeps fuel"));
+    ExpectLogged("no storage keeps fuel");
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST(OpeningTask, HackCollectorsCountSendsThatManySurvivors) {
         SCOPED_TRACE(c.value ? c.value : "absent");
         TapWorld w;
         TestContainer* heap = w.Container("Heap", {0, 0, 0});
-        if (c.value) Tag(heap->SOData->additionalParamsList, "HackCollectorsCount", c.value);
+        SetTag(heap->SOData->additionalParamsList, "HackCollectorsCount", c.value);
+        if (!c.value) ExpectLogged("the ResourceProducerSO \"HeapSO\" has no \"HackCollectorsCount\" tag");
         for (int i = 0; i < 4; ++i) w.Survivor("Survivor" + std::to_string(i), {-4.0f + 2 * i, 0, -8});
         w.Finish();
         heap->CreateOpenContainerTask();
@@ -41,7 +42,7 @@ TEST(OpeningTask, HackCollectorsCountSendsThatManySurvivors) {
 TEST(OpeningTask, WithTooFewSurvivorsTheOrderWaitsForMore) {
     TapWorld w;
     TestContainer* heap = w.Container("Heap", {0, 0, 0});
-    Tag(heap->SOData->additionalParamsList, "HackCollectorsCount", "2");
+    SetTag(heap->SOData->additionalParamsList, "HackCollectorsCount", "2");
     w.Survivor("Survivor", {0, 0, -8});
     w.Finish();
     heap->CreateOpenContainerTask();

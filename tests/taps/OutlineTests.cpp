@@ -45,13 +45,13 @@ TEST(DrawOutLine, StateAndRequirementRules) {
         {"closed, nothing needed", false, false, false, {}, false, true, true, Color::white(), false},
         {"closed, off stays off", false, false, false, {}, false, false, false, Color::white(), false},
         {"closed, enabled switches on", false, true, false, {}, false, false, true, Color::white(), false},
-        {"closed, tool level short", false, false, false, Need(ResourceType::crowbar, 1, 2), false, true, true, red,
+        {"closed, tool level short", false, false, false, NeedItemAtLevel(ResourceType::crowbar, 1, 2), false, true, true, red,
          false},
-        {"closed, tool met", false, false, false, Need(ResourceType::crowbar, 1, 1), false, true, true,
+        {"closed, tool met", false, false, false, NeedItemAtLevel(ResourceType::crowbar, 1, 1), false, true, true,
          Color::white(), false},
         {"closed, dynamite missing", false, false, false, Need(ResourceType::dynamite, 1), false, true, true, red,
          false},
-        {"opening keeps its colour", false, false, true, Need(ResourceType::crowbar, 1, 2), false, true, true, blue,
+        {"opening keeps its colour", false, false, true, NeedItemAtLevel(ResourceType::crowbar, 1, 2), false, true, true, blue,
          false},
         {"opened, no producer: off", true, false, false, {}, false, true, false, blue, false},
         {"opened, enabled, no producer: off", true, true, false, {}, false, true, false, blue, false},
@@ -59,7 +59,7 @@ TEST(DrawOutLine, StateAndRequirementRules) {
          Color::yellow(), true},
         {"opened producer, emptied: yellow and off", true, false, false, {}, true, true, false, Color::yellow(),
          false},
-        {"closed producer: its colour only", false, false, false, Need(ResourceType::crowbar, 1, 2), true, true,
+        {"closed producer: its colour only", false, false, false, NeedItemAtLevel(ResourceType::crowbar, 1, 2), true, true,
          true, red, false},
     };
     for (const Case& c : cases) {
@@ -95,8 +95,14 @@ TEST(DrawOutLine, OneResourcePanelPerObject) {
 TEST(DrawOutLine, NoOutlineNoChange) {
     OutlineTown w;
     w.Ready();
+    const Outlinable* o = OutlineOf(w.box);
+    const bool shown = o->IsShown(), drawing = o->IsDrawingOn();
+    const int panels = w.ObjectCount("ResourcePanel(Clone)");
     w.handler->DrawOutLine(nullptr, false, true, w.box->GetSOData().get(), nullptr);  // nothing to draw
-    SUCCEED();
+    w.Frames(1);
+    EXPECT_EQ(w.ObjectCount("ResourcePanel(Clone)"), panels);
+    EXPECT_EQ(o->IsShown(), shown);
+    EXPECT_EQ(o->IsDrawingOn(), drawing);
 }
 
 TEST(DrawOutLine, WheelsShowOutsideTheTutorial) {
@@ -112,7 +118,7 @@ TEST(DrawOutLine, WheelsShowOutsideTheTutorial) {
 TEST(StockReactions, DynamiteStockRedrawsOutlinesAndRebuildsThePanel) {
     OutlineTown w;
     TestContainer* bunker = w.Container("Bunker", {-4, 0, 0}, Need(ResourceType::dynamite, 1));
-    TestContainer* heap = w.Container("Heap", {4, 0, 0}, Need(ResourceType::crowbar, 1, 2));
+    TestContainer* heap = w.Container("Heap", {4, 0, 0}, NeedItemAtLevel(ResourceType::crowbar, 1, 2));
     w.Ready();
     w.handler->RedrawOutlines();
     EXPECT_EQ(OutlineOf(bunker)->color(), w.unavailable);
@@ -238,7 +244,7 @@ TEST(OutlineEffect, SwitchesAndLoading) {
 
 TEST(Dump, ShowsOutlinesBlinkingAndTheOpenPanel) {
     OutlineTown w;
-    TestContainer* heap = w.Container("Heap", {4, 0, 0}, Need(ResourceType::crowbar, 1, 2));
+    TestContainer* heap = w.Container("Heap", {4, 0, 0}, NeedItemAtLevel(ResourceType::crowbar, 1, 2));
     w.Ready();
     w.handler->RedrawOutlines();
     heap->OnPlayerTapObject();

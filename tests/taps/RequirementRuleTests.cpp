@@ -73,6 +73,7 @@ TEST(OpeningNumbers, HackCollectorsCountAndShortenedTimes) {
     for (const Count& k : {Count{nullptr, 1}, Count{"0", 1}, Count{"2.7", 2}, Count{"3", 3}}) {
         RequiredResourcesSO data;
         if (k.tag) Tag(data.additionalParamsList, "HackCollectorsCount", k.tag);
+        if (!k.tag) ExpectLogged("has no \"HackCollectorsCount\" tag (a number); it reads as none");
         EXPECT_EQ(requirements::HackCollectorsCount(&data), k.survivors) << (k.tag ? k.tag : "absent");
     }
     EXPECT_EQ(requirements::HackCollectorsCount(nullptr), 1);

@@ -61,7 +61,8 @@ const char* kScene = R"({
 
 const char* kHeapAsset = R"({"kind": "ResourceProducerSO", "name": "TapHeapSO", "data": {
   "itemsList": [{"produceResourceType": "buildingMaterial", "produceCount": 5, "maxProduceCount": 5, "stopDistance": 1}],
-  "additionalParamsList": [{"paramName": "Name", "value": "Rubble"}, {"paramName": "OpenTime", "value": "2"}]}})";
+  "additionalParamsList": [{"paramName": "Name", "value": "Rubble"}, {"paramName": "OpenTime", "value": "2"},
+                           {"paramName": "HackCollectorsCount", "value": "1"}]}})";
 
 struct SceneFileTown {
     std::unique_ptr<Engine> engine;

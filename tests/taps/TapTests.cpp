@@ -2,6 +2,7 @@
 // the guards that ignore a tap, the container panel a tap opens for producer and
 // requirement containers, the panel's text rules and its buttons (also through `press`).
 #include "tests/taps/TapsTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -20,7 +21,7 @@ struct CrowbarTown : TapWorld {
         Tag(crowbar->SOData->additionalParamsList, "Name", "Crowbar");
         tools = Storage("Tools", ResourceType::buildingInstruments, {ResourceType::crowbar});
         materials = Storage("Materials", ResourceType::buildingMaterialStorage, {ResourceType::buildingMaterial});
-        heap = Container("Heap", {-3, 0, 0}, Need(ResourceType::crowbar, 1, 2));
+        heap = Container("Heap", {-3, 0, 0}, NeedItemAtLevel(ResourceType::crowbar, 1, 2));
         Tag(heap->SOData->additionalParamsList, "Name", "RubbleHeap");
         box = Container("Box", {3, 0, 0});
         hidden = Container("Behind", {0, 0, 3}, {}, 9);
@@ -107,7 +108,7 @@ TEST(ProducerTap, CrowbarBelowItsLevelBlocksTheHeap) {
     EXPECT_TRUE(p->needLevelCircle->activeSelf());
     EXPECT_FALSE(p->noToolsNeeded->activeSelf());
     EXPECT_EQ(p->needCraftItemCircleImg->color, p->unableToOpenColor);
-    EXPECT_EQ(p->needCraftItemIcon->sprite, "icon_crowbar");
+    EXPECT_EQ(p->needCraftItemIcon->sprite, "crowbarIcon");
     // the player cannot press it
     EXPECT_NE(w.Act({{"action", "press"}}).find("not interactable"), std::string::npos);
     EXPECT_FALSE(w.heap->isInHackProcess);
@@ -175,7 +176,7 @@ TEST(ProducerTap, WithoutAPanelTemplateTheTapIsAbandonedWithAMessage) {
     w.shared->uiPanelPrefab.reset();
     w.box->OnPlayerTapObject();
     EXPECT_EQ(w.Panel(), nullptr);
-    EXPECT_TRUE(w.Logged("uiPanelPrefab"));
+    ExpectLogged("uiPanelPrefab");
 }
 
 TEST(ContainerPanel, OpenSendsSurvivorsAndCloses) {
@@ -257,7 +258,7 @@ TEST(ContainerPanel, RequirementTextRules) {
         EXPECT_EQ(p->noToolsNeeded->activeSelf(), c.noTools);
         EXPECT_EQ(p->openButton->interactable, c.canOpen);
         EXPECT_EQ(p->needCraftItemCircleImg->color, c.canOpen ? Color::white() : p->unableToOpenColor);
-        EXPECT_EQ(p->needCraftItemIcon->sprite, c.need == ResourceType::crowbar ? "icon_crowbar" : "");
+        EXPECT_EQ(p->needCraftItemIcon->sprite, c.need == ResourceType::none ? "" : std::string(EnumName(c.need)) + "Icon");
     }
 }
 
@@ -273,7 +274,7 @@ TEST(ContainerPanel, OpenButtonIsNeverEnabledAgainByTheRequirements) {
 TEST(ContainerPanel, WheelContainersAlwaysShowNoToolsNeeded) {
     CrowbarTown w;
     w.engine->scene().BeginBatch();
-    TestContainer* wheel = w.Container("Car_Wheel_1", {6, 0, 0}, Need(ResourceType::crowbar, 1, 2));
+    TestContainer* wheel = w.Container("Car_Wheel_1", {6, 0, 0}, NeedItemAtLevel(ResourceType::crowbar, 1, 2));
     w.engine->scene().EndBatch();
     w.Frames(1);
     w.handler->RedrawOutlines();

@@ -39,6 +39,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/Builders.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/outline/Outlinable.h"
@@ -56,22 +57,9 @@
 #include "ui/BigLootContainerUI.h"
 #include "ui/TapPanel.h"
 #include "ui/UI.h"
+#include "tests/support/GameWorld.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int needLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.needResourceLevel = needLevel;
-    return n;
-}
-
-inline void Tag(std::vector<AdditionalParameters>& list, const char* name, const char* value) {
-    AdditionalParameters p;
-    p.paramName = name;
-    p.value = value;
-    list.push_back(p);
-}
 
 /// An ordinary craft item (a tool when `storageItem`).
 class TapItem : public ItemImprovement {
@@ -220,21 +208,13 @@ struct TapWorld {
         main->lobbyPoint = lobby->transform();
         main->collectorsFolder = Object("Survivors", {0, 0, 0})->transform();
 
-        GameObject* managers = sc.CreateObject("Managers");
-        auto child = [&](const char* name) { return sc.CreateObject(name, managers->transform()); };
-        scheduler = child("ResourceManager")->AddComponent<ResourceManager>();
-        child("UI")->AddComponent<UI>();
-        child("Tutorial")->AddComponent<Tutorial>();
-        child("ExpeditionTransportManager")->AddComponent<ExpeditionTransportManager>();
-        child("MaxSDKHandler")->AddComponent<MaxSDKHandler>();
-        child("AdsHandler")->AddComponent<AdsHandler>();
-        child("Logger")->AddComponent<Logger>();
-        shared = child("SharedObjects")->AddComponent<SharedObjects>();
-        handler = child("ClickablesContainersHandler")->AddComponent<ClickablesContainersHandler>();
+        const Managers m = AddManagers(sc);
+        scheduler = m.scheduler;
+        shared = m.sharedObjects;
+        GiveIcons(*shared);
+        handler = m.handler;
         handler->unavalableColor = unavailable;
-        child("ExpeditionHandler")->AddComponent<ExpeditionHandler>();
-        child("SoundMusic")->AddComponent<SoundMusic>();
-        sound = child("Sounds")->AddComponent<TapSoundLog>();
+        sound = sc.CreateObject("Sounds", m.sound->transform()->parent())->AddComponent<TapSoundLog>();
         tapPanel = sc.CreateObject("TapPanel")->AddComponent<TapPanel>();
 
         GameObject* camGo = Object("Main Camera", {0, 12, -14});
@@ -284,11 +264,6 @@ struct TapWorld {
         resourcePanelTemplate = sc.CreateTemplateObject("ResourcePanel");
         sc.AddTemplate("ResourcePanel", resourcePanelTemplate);
         shared->resourcePanelPrefab = resourcePanelTemplate;
-
-        CraftItemIcon icon;
-        icon.resourceType = ResourceType::crowbar;
-        icon.sprite = "icon_crowbar";
-        shared->craftItemIcons.push_back(icon);
     }
 
     GameObject* Object(const std::string& name, const Vector3& at, Transform* parent = nullptr) {
@@ -344,6 +319,7 @@ struct TapWorld {
             out.needResource = std::make_shared<NeedResource>(need);
         c->SOData->itemsList.push_back(out);
         Tag(c->SOData->additionalParamsList, "OpenTime", "2");
+        Tag(c->SOData->additionalParamsList, "HackCollectorsCount", "1");
         c->openPoint = Object("OpenPoint", at + Vector3{0, 0, -1.5f}, go->transform())->transform();
         c->soundTypes = {SoundType::openingHeap, SoundType::openHeapFinished, SoundType::containerLooting};
         c->isEnable = false;

@@ -6,6 +6,7 @@
 #include "survivors/HumanCollector.h"
 #include "tests/tutorial/TutorialTestSupport.h"
 #include "tutorial/CameraFollowSceneObjTutorial.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -137,7 +138,7 @@ TEST(TutorialBranch, TheContainerBranchJumpsOnceTheOpeningIsOrdered) {
                         Module("Branch", "JumpToTagIfLootContainerHackedTutorial",
                                {{{"id", 2502}, {"lootContainer", "World/RubbleHeap"}, {"jumpToTagIfTrue", "target"}}})},
                        {Step("S", 2501), Step("Branch", 2502), Step("S", 2503), Step("S", 2504)});
-        for (const std::string& s : {"Crew/Survivor0", "Crew/Survivor1", "Crew/Survivor2"})
+        for (const char* s : {"Crew/Survivor0", "Crew/Survivor1", "Crew/Survivor2"})
             t.Act({{"action", "set"}, {"object", s}, {"component", "HumanCollector"}, {"field", "isEnable"}, {"value", true}});
         t.Frames(2);
         auto* heap = t.Find("World/RubbleHeap")->GetComponent<ILootContainer>();
@@ -164,7 +165,7 @@ TEST(TutorialBranch, ABranchToATagNoStepCarriesIsLoggedAndEndsTheTutorial) {
     EXPECT_FALSE(t.runner()->isTutorialActive);
     EXPECT_EQ(t.tutorialCompleted, 1);
     EXPECT_EQ(t.completed, (std::vector<int>{1}));
-    EXPECT_TRUE(t.Logged("Tutorial: step 0 jumps to \"nowhere\", which no step carries; the tutorial ends"));
+    ExpectLogged("Tutorial: step 0 jumps to \"nowhere\", which no step carries; the tutorial ends");
 }
 
 }  // namespace

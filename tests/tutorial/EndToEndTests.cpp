@@ -28,7 +28,7 @@ TEST(TutorialEndToEnd, TenStepsCompleteFromTapsAndOrdersWithTheDumpedStepRising)
                             Step("Done", 3009),     Step("Stock", 3010)};
     TutorialTown t(modules, steps);
     ASSERT_EQ(t.runner()->GetStepsCount(), 10);
-    for (const std::string& s : {"Crew/Survivor0", "Crew/Survivor1", "Crew/Survivor2"})
+    for (const char* s : {"Crew/Survivor0", "Crew/Survivor1", "Crew/Survivor2"})
         ASSERT_EQ(t.Act({{"action", "set"}, {"object", s}, {"component", "HumanCollector"}, {"field", "isEnable"}, {"value", true}}), "");
     ASSERT_EQ(t.Act({{"action", "activate"}, {"object", "Outskirts"}}), "");
 

@@ -4,6 +4,7 @@
 
 #include "tests/tutorial/TutorialTestSupport.h"
 #include "tutorial/DelayForSignalByTagTutorial.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -143,7 +144,10 @@ TEST(TutorialRunner, TheSavedStepIndexResumesTheTutorialWhereItWas) {
         EXPECT_EQ(t.step(), c.step);
         EXPECT_EQ(t.runner()->isTutorialActive, c.active);
         EXPECT_EQ(t.tutorialCompleted, 0);
-        if (*c.logged) EXPECT_TRUE(t.Logged(c.logged));
+        if (*c.logged) {
+            EXPECT_TRUE(t.Logged(c.logged));
+            ExpectLogged(c.logged);
+        }
         if (c.active) {
             // the restored step started afresh and runs on from there
             auto module = BuildDump(*t.engine, false)["objects"]["Tutorial/S"]["components"]["DelayForSignalByTagTutorial"];
@@ -161,7 +165,7 @@ TEST(TutorialRunner, AStepWhosePartCannotBeFoundIsLoggedAndSkipped) {
     ASSERT_EQ(t.Act({{"action", "tutorialSignal"}}), "");
     t.Frames(1);
     EXPECT_EQ(t.step(), 1);
-    EXPECT_TRUE(t.Logged("Tutorial: step 1 (part id 6002): DelayForSignalByTagTutorial on \"Tutorial/S\" has no part with that id"));
+    ExpectLogged("Tutorial: step 1 (part id 6002): DelayForSignalByTagTutorial on \"Tutorial/S\" has no part with that id");
     EXPECT_EQ(t.runner()->GetStepByTag("tutorial_6002"), 3) << "a broken step carries no tag";
     t.Frames(1);
     EXPECT_EQ(t.step(), 2);

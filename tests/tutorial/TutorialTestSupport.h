@@ -25,12 +25,16 @@ inline std::filesystem::path DemoScenePath() {
     return std::filesystem::path(ASHGROVE_SOURCE_DIR) / "data" / "demo" / "level1.scene.json";
 }
 
+/// A list given as a braced list of one JSON object: GCC makes `{x}` a list of one, clang a
+/// copy of x (nlohmann's initializer-list rule), so a lone object is taken as a list of one.
+inline nlohmann::json AsList(nlohmann::json j) { return j.is_object() ? nlohmann::json::array({j}) : j; }
+
 /// A module object for the "Tutorial" object's children: {"name": N, "components":
 /// [{"type": KIND, "fields": {"dataList": PARTS, ...extra}}]}.
 inline nlohmann::json Module(const std::string& name, const std::string& kind, nlohmann::json parts,
                              nlohmann::json extra = nlohmann::json::object()) {
     nlohmann::json fields = std::move(extra);
-    fields["dataList"] = std::move(parts);
+    fields["dataList"] = AsList(std::move(parts));
     return {{"name", name}, {"components", nlohmann::json::array({{{"type", kind}, {"fields", fields}}})}};
 }
 
@@ -58,8 +62,9 @@ struct TutorialTown {
         doc["settings"]["debugMode"] = true;
         nlohmann::json tutorial = {
             {"name", "Tutorial"},
-            {"components", nlohmann::json::array({{{"type", "Tutorial"}, {"fields", {{"stepDatasList", steps}}}}})},
-            {"children", modules}};
+            {"components",
+             nlohmann::json::array({{{"type", "Tutorial"}, {"fields", {{"stepDatasList", AsList(steps)}}}}})},
+            {"children", AsList(modules)}};
         bool replaced = false;
         for (auto& o : doc["objects"])
             if (o["name"] == "Tutorial") {

@@ -10,7 +10,8 @@
 #include "craft/SimpleCraftItem.h"
 #include "craft/SimpleCraftItemStorageItem.h"
 #include "craft/TrainFillCraftItem.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -59,6 +60,7 @@ TEST_P(ConstructionSite, ShowsTheLookItsKindAllows) {
     Object("Level 1", go, false);
     ItemImprovement* item = c.make(go, c.isShowLevelStudies);
     item->level = c.level;
+    GiveWhatItNeeds(item);
     End();
 
     item->ImproveLevelWithResource(c.arriving);
@@ -114,7 +116,7 @@ TEST_F(SpecialScene, MissingStageChildIsReported) {
     End();
 
     item->ImproveLevelWithResource(ResourceType::none);
-    EXPECT_TRUE(Logged("PreCraftStage"));
+    ExpectLogged("PreCraftStage");
     EXPECT_FALSE(site->transform()->Find("CraftStage")->gameObject()->activeSelf());
 }
 
@@ -128,6 +130,7 @@ TEST_F(SpecialScene, StorageItemMarkerIsCarriedByFarmAndStorageItemOnly) {
     auto* human = AddItem<HumanCraft>("Human", ResourceType::human);
     auto* kpp = AddItem<KPP>("KPP", ResourceType::kpp);
     auto* fill = AddItem<TrainFillCraftItem>("Fill", ResourceType::trainFillFuel);
+    for (ItemImprovement* item : std::vector<ItemImprovement*>{bedroom, farm, kpp}) GiveWhatItNeeds(item);
     End();
 
     EXPECT_TRUE(storageItem->IsIStorageItem());
@@ -141,7 +144,7 @@ TEST_F(SpecialScene, BackPackAnswersItsLevelQuestionAsUnsupported) {
     auto* backPack = AddItem<BackPack>("BackPack", ResourceType::backPack, 2);
     End();
     EXPECT_FALSE(backPack->CanIImproveLevel(nullptr));
-    EXPECT_TRUE(Logged("not implemented"));
+    ExpectLogged("not implemented");
 }
 
 }  // namespace

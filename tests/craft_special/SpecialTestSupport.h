@@ -11,23 +11,24 @@
 
 #include "core/Main.h"
 #include "core/SharedObjects.h"
+#include "craft/Bedroom.h"
+#include "craft/Farm.h"
 #include "craft/ItemImprovement.h"
+#include "craft/KPP.h"
 #include "craft/StuffStorage.h"
 #include "economy/RequiredResourcesSO.h"
 #include "economy/ResourceProducerSO.h"
 #include "economy/StorageSO.h"
 #include "navigation/GeometryHelperForNavMeshUpdater.h"
 #include "platform/loop/Engine.h"
+#include "producers/KPPResourceProducer.h"
+#include "producers/RecoverableResourceProducer.h"
+#include "tests/support/BatchScene.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/Builders.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int fromLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.fromLevel = fromLevel;
-    return n;
-}
 
 inline std::shared_ptr<RequiredResourcesSO> ItemSO(ResourceType craft, std::vector<NeedResource> needs = {},
                                                    float coef = 1.0f) {
@@ -81,23 +82,14 @@ public:
 /// An engine with one physics step per frame (0.02 s) and a Main whose craft folder is
 /// "Craft", lobby "Lobby" and survivor folder "Survivors". Tests create their objects
 /// between Begin() and End(), as a scene load does.
-class SpecialScene : public ::testing::Test {
+class SpecialScene : public BatchScene {
 protected:
-    static EngineSettings Settings() {
-        EngineSettings s;
-        s.frameTime = 0.02;
-        s.fixedStep = 0.02;
-        s.seed = 11;
-        s.echoLog = false;
-        return s;
-    }
-    Engine engine{Settings()};
+    SpecialScene() : BatchScene(11) {}
     Main* mainCtx = nullptr;
     GameObject* craftFolder = nullptr;
     GameObject* lobby = nullptr;
     GameObject* survivors = nullptr;
-
-    Scene& scene() { return engine.scene(); }
+    Managers managers;
 
     void Begin() {
         scene().BeginBatch();
@@ -110,11 +102,7 @@ protected:
         mainCtx->craftFolder = Ref<Transform>(craftFolder->transform());
         mainCtx->lobbyPoint = Ref<Transform>(lobby->transform());
         mainCtx->collectorsFolder = Ref<Transform>(survivors->transform());
-    }
-    /// Creation steps, then one frame so that every first frame has run.
-    void End() {
-        scene().EndBatch();
-        engine.Step();
+        managers = AddManagers(scene());
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
@@ -135,6 +123,25 @@ protected:
         item->id = name;
         item->SOData = ItemSO(craft, std::move(needs));
         return item;
+    }
+    /// What the item needs in the scene to do its work: a farm its crop bed, a checkpoint
+    /// its goods (each a root object named after the item), a bedroom the survivor spawn
+    /// point "PersSpawnPoint" and a survivor template. Other items need nothing.
+    void GiveWhatItNeeds(ItemImprovement* item) {
+        const std::string name = item->gameObject()->name();
+        if (auto* farm = dynamic_cast<Farm*>(item)) {
+            auto* bed = Object(name + "CropBed")->AddComponent<RecoverableResourceProducer>();
+            bed->SOData = ProducerSO(name + "CropBedSO", {Output(ResourceType::food, 3, 3, 0.1f)});
+            farm->resourceProducer = Ref<RecoverableResourceProducer>(bed);
+        } else if (auto* kpp = dynamic_cast<KPP*>(item)) {
+            auto* goods = Object(name + "Goods")->AddComponent<KPPResourceProducer>();
+            goods->SOData = ProducerSO(name + "GoodsSO", {Output(ResourceType::parts, 10, 10, 0.5f)}, 60);
+            Tag(goods->SOData->additionalParamsList, "recoveryTimeDecrement", "0");
+            kpp->kppResourceProducer = Ref<KPPResourceProducer>(goods);
+        } else if (dynamic_cast<Bedroom*>(item)) {
+            if (!scene().Find("PersSpawnPoint")) Object("PersSpawnPoint");
+            if (mainCtx->collectorPrefabsList.empty()) AddSurvivorTemplate();
+        }
     }
     /// A built plain storage keeping `kept`.
     StuffStorage* AddStorage(const std::string& name, std::vector<ResourceType> kept, float capacity = 100) {
@@ -167,11 +174,6 @@ protected:
         return out;
     }
     static int ShownCount(GameObject* parent) { return static_cast<int>(Shown(parent).size()); }
-    bool Logged(const std::string& part) const {
-        for (const auto& l : engine.log().lines())
-            if (l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
     std::vector<FakeSurvivor*> SpawnedSurvivors() {
         std::vector<FakeSurvivor*> out;
         for (Transform* c : survivors->transform()->children())

@@ -3,7 +3,8 @@
 #include "craft/KPP.h"
 #include "producers/CreatableResource.h"
 #include "producers/KPPResourceProducer.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -21,7 +22,7 @@ protected:
 
     void Build(int level, bool withTemplate = true) {
         Begin();
-        shared = Object("SharedObjects")->AddComponent<SharedObjects>();
+        shared = managers.sharedObjects;
         if (withTemplate) {
             GameObject* tpl = scene().CreateTemplateObject("KPPGoodsPile");
             auto* pile = tpl->AddComponent<CreatableResource>();
@@ -38,6 +39,7 @@ protected:
         goods->SOData = ProducerSO("KPPGoodsSO", {Output(ResourceType::buildingMaterial, 10, 10, 0.5f),
                                                   Output(ResourceType::parts, 10, 10, 0.5f)},
                                    60);
+        Tag(goods->SOData->additionalParamsList, "recoveryTimeDecrement", "0");
         goods->isMaxCountDependsOnLevel = true;
         goods->isEnable = true;
         kpp->kppResourceProducer = Ref<KPPResourceProducer>(goods);
@@ -102,7 +104,7 @@ TEST_F(KPPScene, TradeOfBothListsBuildingMaterialFirst) {
 TEST_F(KPPScene, TradeWithoutGoodsTemplateMakesNothingAndTakesNothing) {
     Build(1, false);
     EXPECT_EQ(kpp->GenerateResources(3, 3), nullptr);
-    EXPECT_TRUE(Logged("kppProducerPrefab"));
+    ExpectLogged("kppProducerPrefab");
     Seconds(0.6);
     EXPECT_TRUE(Piles().empty());
     EXPECT_EQ(Given(ResourceType::parts), 0.0f);

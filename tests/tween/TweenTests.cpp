@@ -6,6 +6,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -337,6 +338,7 @@ TEST_F(TweenTest, CallbacksMayChainAndKillThemselves) {
 }
 
 TEST_F(TweenTest, ZeroAndBadDurationsFinishAtOnce) {
+    test::ExpectLogged("Tween Move: no transform");
     int done = 0;
     Tween::MoveX(t(), 3, 0.0f).OnComplete([&] { ++done; });
     Tween::MoveY(t(), 4, std::nanf("")).SetLoops(-1).OnComplete([&] { ++done; });

@@ -1,4 +1,6 @@
 #pragma once
+// A physics scene for the platform tests: an engine, its physics world, and a behaviour that
+// records the collision and trigger calls it gets.
 #include <string>
 #include <vector>
 

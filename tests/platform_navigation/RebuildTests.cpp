@@ -1,5 +1,6 @@
 // Refreshing a live mesh: in the background with a fixed swap frame, and only the tiles that changed.
 #include "NavTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -204,7 +205,7 @@ TEST(NavMeshRefreshTest, BadRequestsAreLoggedAndReportedDone) {
     ASSERT_TRUE(op);
     EXPECT_TRUE(op->isDone());
     EXPECT_FALSE(op->succeeded());
-    EXPECT_TRUE(w.Logged("no mesh data"));
+    ExpectLogged("no mesh data");
     // an empty source list with no volume empties the mesh, and says so only by its tiles
     auto data = s->navMeshData();
     auto op2 = NavMeshBuilder::UpdateNavMeshDataAsync(data, s->GetBuildSettings(), {}, Bounds());
@@ -216,7 +217,7 @@ TEST(NavMeshRefreshTest, BadRequestsAreLoggedAndReportedDone) {
     w.RunUntil([&] { return op3->isDone(); }, 1);
     ASSERT_TRUE(op3->isDone());
     EXPECT_FALSE(op3->succeeded());
-    EXPECT_TRUE(w.Logged("million tiles"));
+    ExpectLogged("million tiles");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Agents: walking to a destination, arriving, stopping, warping, being switched off.
 #include "NavTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -88,6 +89,7 @@ TEST_F(OpenGroundTest, WarpMovesAtOnceAndForgetsThePath) {
 }
 
 TEST_F(OpenGroundTest, DisablingStopsTheAgentWhereItIs) {
+    ExpectLogged("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");  // asked again once off
     NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
     a->SetDestination({10, 0, 0});
     engine->RunFor(1.0);
@@ -102,7 +104,7 @@ TEST_F(OpenGroundTest, DisablingStopsTheAgentWhereItIs) {
     EXPECT_EQ(a->transform()->position(), at);
     // asking a disabled agent to walk is an error
     EXPECT_FALSE(a->SetDestination({10, 0, 5}));
-    EXPECT_TRUE(Logged("can only be called on an active agent"));
+    ExpectLogged("can only be called on an active agent");
     // switched on again it stands where it was, without the old path
     a->SetEnabled(true);
     EXPECT_TRUE(a->isOnNavMesh());
@@ -185,6 +187,7 @@ TEST(AgentPlacementTest, AgentWaitsOffTheMeshUntilOneIsBuilt) {
     w.Ground();
     NavMeshAgent* a = w.Agent("Early", {3, 0.4f, 3});
     EXPECT_FALSE(a->isOnNavMesh());
+    ExpectLogged("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
     EXPECT_FALSE(a->SetDestination({0, 0, 0}));
     NavMeshSurface* s = w.scene().CreateObject("Surface")->AddComponent<NavMeshSurface>();
     s->bakeOnEnable = false;  // nothing built yet

@@ -5,7 +5,7 @@
 #include "craft/HumanCraft.h"
 #include "craft/KPP.h"
 #include "producers/CreatableResource.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {
@@ -19,13 +19,14 @@ protected:
     void SetUp() override {
         RegisterAll();
         Begin();
-        auto* shared = Object("SharedObjects")->AddComponent<SharedObjects>();
+        SharedObjects* shared = managers.sharedObjects;
         GameObject* tpl = scene().CreateTemplateObject("KPPGoodsPile");
         tpl->AddComponent<CreatableResource>()->isEnable = true;
         shared->kppProducerPrefab = Ref<GameObject>(tpl);
         human = AddItem<HumanCraft>("Human", ResourceType::human, 1, {Need(ResourceType::food, 5)});
         food = AddStorage("FoodStorage", {ResourceType::food});
         kpp = AddItem<KPP>("KPP", ResourceType::kpp, 1);
+        GiveWhatItNeeds(kpp);
         kpp->spawnPoint = Ref<Transform>(Object("Spawn", kpp->gameObject())->transform());
         End();
         food->ReceiveResource(ResourceType::food, 12, true);

@@ -256,7 +256,7 @@ TEST_F(ProducerTest, AnOutputWithoutToolNeedsNoStock) {
 }
 
 TEST_F(ProducerTest, NothingIsOfferedBeforeTheSavedGameHasLoaded) {
-    Begin();
+    Begin(/*startUp=*/false);  // the load is the test's to finish
     auto* saving = scene().CreateObject("SavingManager")->AddComponent<SavingManager>();
     mainCtx->savingManager = Ref<SavingManager>(saving);
     PlainProducer* p = AddProducer("Heap", ProducerSO("HeapSO", 1, {Output(ResourceType::food, 1, 5, 1.0f),

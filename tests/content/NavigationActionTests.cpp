@@ -1,5 +1,5 @@
 // The navigation script actions.
-#include "NavTestSupport.h"
+#include "tests/platform_navigation/NavTestSupport.h"
 
 #include "content/ActionRegistry.h"
 

@@ -2,7 +2,8 @@
 // the game hears, and that survivors work faster with the new skills.
 #include "craft/HumanCraft.h"
 #include "survivors/HumanCollector.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(HumanCraftScene, WithoutFoodStorageTheSkillStillRisesAndTheMissingStorage
     Build(false);
     human->ImproveCollectorsLevel(CollectAnimationType::Expedition, true);
     EXPECT_EQ(human->collectorCraftData->expeditionLevel, 1);
-    EXPECT_TRUE(Logged("no storage keeps food"));
+    ExpectLogged("no storage keeps food");
 }
 
 TEST_F(HumanCraftScene, ClearNeedResourcesTakesTheGivenLevelsPrice) {

@@ -1,6 +1,7 @@
 // Train fillings count a level only when filled to the unit.
 #include "craft/TrainFillCraftItem.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(SpecialScene, TrainFillWithoutRequirementKeepsItsLevelAndSaysWhy) {
     End();
     Complete(fill);
     EXPECT_EQ(fill->level, 1);
-    EXPECT_TRUE(Logged("no requirement"));
+    ExpectLogged("no requirement");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "craft/Farm.h"
 #include "craft/KPP.h"
 #include "craft/SimpleCraftItem.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {
@@ -29,6 +29,7 @@ TEST_P(NavigationHook, RefreshesAfterTheLevelRose) {
     Begin();
     GameObject* go = Object("Building", craftFolder);
     ItemImprovement* item = GetParam().make(go);
+    GiveWhatItNeeds(item);
     auto* helper = go->AddComponent<FakeGeometryHelper>();
     End();
 

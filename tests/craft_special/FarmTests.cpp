@@ -2,7 +2,8 @@
 // level's plants, and every harvested portion takes one plant off the bed.
 #include "craft/Farm.h"
 #include "producers/RecoverableResourceProducer.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(SpecialScene, FarmWithoutCropBedLevelsUpAndSaysWhy) {
     Begin();
     auto* farm = AddItem<Farm>("Farm", ResourceType::farm, 0);
     End();
-    EXPECT_TRUE(Logged("no crop bed"));
+    ExpectLogged("no crop bed");
     Complete(farm);
     EXPECT_EQ(farm->level, 1);
 }

@@ -12,7 +12,7 @@
 #include "craft/SimpleCraftItem.h"
 #include "craft/SimpleCraftItemStorageItem.h"
 #include "craft/TrainFillCraftItem.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
 
 namespace ash::test {
 namespace {

@@ -19,18 +19,14 @@
 #include "economy/StorageSO.h"
 #include "persistence/SavingManager.h"
 #include "platform/loop/Engine.h"
+#include "tests/support/BatchScene.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/Builders.h"
 #include "producers/AbstractResourceProducer.h"
 #include "producers/StorageResourceProducer.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash::test {
-
-inline NeedResource Need(ResourceType type, float count, int fromLevel = 0) {
-    NeedResource n;
-    n.collectablesItemCount = {type, count};
-    n.fromLevel = fromLevel;
-    return n;
-}
 
 /// An ordinary craft item with its own designer data.
 class SchedItem : public ItemImprovement {
@@ -175,38 +171,30 @@ private:
     }
 };
 
-/// An engine with one physics step per frame (0.02 s), a Main with a craft folder and a
-/// scheduler. Tests add their objects between Begin() and End(), as a scene load does.
-class SchedScene : public ::testing::Test {
+/// An engine with one physics step per frame (0.02 s), a Main with a craft folder, the
+/// scheduler and the other managers. Tests add their objects between Begin() and End(), as a scene load does.
+class SchedScene : public BatchScene {
 protected:
-    static EngineSettings Settings() {
-        EngineSettings s;
-        s.frameTime = 0.02;
-        s.fixedStep = 0.02;
-        s.echoLog = false;
-        return s;
-    }
-    Engine engine{Settings()};
     Main* mainCtx = nullptr;
     ResourceManager* rm = nullptr;
     GameObject* craftFolder = nullptr;
     std::shared_ptr<CollectorSO> collectorSO = std::make_shared<CollectorSO>();
 
-    Scene& scene() { return engine.scene(); }
-
-    void Begin() {
+    /// `startUp` false leaves out the managers other than the scheduler: Main's start-up
+    /// never happens (and says so), so the saved game never starts loading.
+    void Begin(bool startUp = true) {
         scene().BeginBatch();
         GameObject* m = scene().CreateObject("Main");
         mainCtx = m->AddComponent<Main>();
         craftFolder = scene().CreateObject("Craft");
         mainCtx->craftFolder = Ref<Transform>(craftFolder->transform());
-        rm = scene().CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+        if (startUp) {
+            rm = AddManagers(scene()).scheduler;
+        } else {
+            rm = scene().CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+            ExpectLogged("the start-up has not happened after 3 frames");
+        }
         collectorSO->name = "CollectorSO";
-    }
-    /// Creation steps, then one frame so that every first frame has run.
-    void End() {
-        scene().EndBatch();
-        engine.Step();
     }
     void SetCapacity(ResourceType type, float capacity) { collectorSO->levelCollectingList.push_back({type, capacity}); }
 

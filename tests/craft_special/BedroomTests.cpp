@@ -1,6 +1,7 @@
 // The bedroom brings a new survivor with each level.
 #include "craft/Bedroom.h"
-#include "tests/special/SpecialTestSupport.h"
+#include "tests/craft_special/SpecialTestSupport.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash::test {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(SpecialScene, BedroomWithoutSpawnPointStillLevelsUpAndSaysWhy) {
     Complete(bedroom);
     EXPECT_EQ(bedroom->level, 1);
     EXPECT_TRUE(SpawnedSurvivors().empty());
-    EXPECT_TRUE(Logged("PersSpawnPoint"));
+    ExpectLogged("PersSpawnPoint");
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(OrderTest, RequirementsOfHigherLevelsAreSkipped) {
     SetCapacity(ResourceType::buildingMaterial, 100);
     SetCapacity(ResourceType::parts, 100);
     SchedItem* item = AddItem("Garage", ResourceType::garage,
-                              {Need(ResourceType::buildingMaterial, 5), Need(ResourceType::parts, 6, 1)}, 1);
+                              {Need(ResourceType::buildingMaterial, 5), NeedFromLevel(ResourceType::parts, 6, 1)}, 1);
     FakeCollector* a = AddCollector("A");
     End();
     Order(item);
@@ -219,7 +219,7 @@ TEST_P(UnplannableOrderTest, LeavesNoTrace) {
     auto earlier = std::make_shared<ResourceManagerParams>();
     a->managerParams = earlier;  // left from its last job: only an order that goes ahead clears it
     auto task = Order(item);
-    EXPECT_TRUE(LogHas(k.logged));
+    ExpectLogged(k.logged);
     EXPECT_FALSE(item->isInImproveProgress);
     EXPECT_TRUE(task->needCollectablesQueue.empty());
     EXPECT_TRUE(task->collectorsList.empty());

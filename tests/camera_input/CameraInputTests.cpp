@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "PhysicsTestSupport.h"
+#include "tests/support/PhysicsFixture.h"
 #include "content/ActionRegistry.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraGestures.h"

@@ -354,7 +354,7 @@ TEST_F(DispatchTest, DumpShowsOrdersAndPairs) {
 
     // the run dump carries both
     const nlohmann::json dump = BuildDump(engine, false);
-    EXPECT_EQ(dump["objects"]["ResourceManager"]["components"]["ResourceManager"]["uncomplectedTasksList"].size(), 1u);
+    EXPECT_EQ(dump["objects"]["Managers/ResourceManager"]["components"]["ResourceManager"]["uncomplectedTasksList"].size(), 1u);
     EXPECT_EQ(dump["objects"]["Heap"]["components"]["PlainProducer"]["resources"][0]["remaining"], 5.0f);
 }
 
