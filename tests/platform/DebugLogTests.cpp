@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/log/DebugLog.h"
+#include "tests/support/LogClaims.h"
 
 namespace ash {
 namespace {
@@ -25,6 +26,7 @@ TEST(DebugLog, OnceFullTheOldestLinesGoFirstAndTheRestKeepTheirOrder) {
     DebugLog log = QuietLog(3);
     for (int i = 1; i <= 2; ++i) log.Write(i, LogLevel::Info, std::to_string(i));
     EXPECT_EQ(Texts(log), (std::vector<std::string>{"1", "2"}));
+    test::ExpectLogged("8");  // the error line is the point of the test
     for (int i = 3; i <= 8; ++i) log.Write(i, i == 8 ? LogLevel::Error : LogLevel::Info, std::to_string(i));
     EXPECT_EQ(Texts(log), (std::vector<std::string>{"6", "7", "8"}));
     EXPECT_EQ(log.total(), 8u);
