@@ -8,6 +8,7 @@
 
 #include "persistence/SaveFile.h"
 #include "persistence/SaveJson.h"
+#include "persistence/SaveJsonStream.h"
 #include "persistence/SaveSerializer.h"
 #include "platform/storage/Files.h"
 
@@ -34,14 +35,14 @@ bool ReadWhole(const std::string& path, std::string& out, std::string& error) {
                 std::to_string(SaveFile::kMaxFileBytes) + " a save file can be";
         return false;
     }
+    // straight into the string: a big file is held once
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in && !in.eof()) {
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
         error = path + ": read failed";
         return false;
     }
-    out = ss.str();
     return true;
 }
 
@@ -51,17 +52,17 @@ int Show(const SaveArgs& a) {
         std::cerr << error << "\n";
         return 3;
     }
+    SaveJsonOptions options;
+    options.names = a.names;
+    // printed as the file is walked (nothing when it is refused); strings are written as
+    // they stand, bytes that are not UTF-8 show as U+FFFD
     nrbf::ReadError readError;
-    auto data = SaveSerializer::Read(bytes, readError);
-    if (!data) {
+    std::cout.flush();
+    if (!PrintSaveJson(bytes, options, stdout, readError)) {
         std::cerr << a.file << ": " << readError.ToString() << "\n";
         return 3;
     }
-    SaveJsonOptions options;
-    options.names = a.names;
-    // strings are written as they stand; bytes that are not UTF-8 show as U+FFFD
-    std::cout << SaveToJson(*data, options).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-              << "\n";
+    std::fflush(stdout);
     return 0;
 }
 

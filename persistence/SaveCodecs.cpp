@@ -421,8 +421,6 @@ void WriteDictionary(nrbf::Writer& w, const void* object) {
     w.NewReference(object, &WritePairs);
 }
 
-const std::string kDictionaryName = "System.Collections.Generic.Dictionary`2[[ResourceType],[System.Single]]";
-const std::string kPairName = "System.Collections.Generic.KeyValuePair`2[[ResourceType],[System.Single]]";
 
 }  // namespace
 
