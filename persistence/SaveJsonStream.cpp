@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "persistence/SaveCodecs.h"
+#include "platform/log/EscapeText.h"
 
 namespace ash::save {
 namespace {
@@ -241,7 +242,7 @@ public:
             case Graph::RecordKind::PrimitiveArray: return "a primitive array (object " + std::to_string(r.id) + ")";
             case Graph::RecordKind::Class: break;
         }
-        return "a " + ClassName(r) + " object (object " + std::to_string(r.id) + ")";
+        return "a " + EscapeText(ClassName(r)) + " object (object " + std::to_string(r.id) + ")";
     }
 
     /// The class record `v` stands for when its class is `expected`; false otherwise
@@ -268,7 +269,7 @@ public:
             for (auto n : names) {
                 int i = info.MemberIndex(n);
                 if (i < 0) {
-                    Fail(r.offset, path, "class " + ClassName(r) + " has no member \"" + std::string(n) + "\"");
+                    Fail(r.offset, path, "class " + EscapeText(ClassName(r)) + " has no member \"" + std::string(n) + "\"");
                     return nullptr;
                 }
                 map.push_back(i);

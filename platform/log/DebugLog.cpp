@@ -18,8 +18,15 @@ void DebugLog::Write(double time, LogLevel level, std::string text) {
     ++total_;
     LogLine line{time, level, std::move(text)};
     if (echo_) std::cerr << Format(line) << '\n';
-    if (lines_.size() >= capacity_ && !lines_.empty()) lines_.erase(lines_.begin());
+    if (capacity_ == 0) return;
+    if (lines_.size() >= capacity_) lines_.pop_front();
     lines_.push_back(std::move(line));
+}
+
+void DebugLog::SetCapacity(size_t n) {
+    capacity_ = n;
+    while (lines_.size() > capacity_) lines_.pop_front();
+    lines_.shrink_to_fit();
 }
 
 namespace {

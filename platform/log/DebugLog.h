@@ -1,8 +1,10 @@
 #pragma once
 /// The platform's debug log: every line carries the simulated time; lines go to stderr
-/// (unless quiet) and are kept for the state dump.
+/// (unless quiet) and the last ones are kept for the state dump (a bounded number, so a
+/// long run does not grow: the oldest go first and are counted as dropped).
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,18 +22,24 @@ struct LogLine {
 class DebugLog {
 public:
     void Write(double time, LogLevel level, std::string text);
-    const std::vector<LogLine>& lines() const { return lines_; }
+    /// The lines kept, oldest first.
+    const std::deque<LogLine>& lines() const { return lines_; }
     void SetEcho(bool toStderr) { echo_ = toStderr; }
     bool echo() const { return echo_; }
-    /// Lines kept at most (the oldest go first); counts every line written.
-    void SetCapacity(size_t n) { capacity_ = n; }
+    static constexpr size_t kDefaultCapacity = 10000;
+    /// Lines kept at most (0: none); the oldest go first, now too if more are kept.
+    void SetCapacity(size_t n);
+    size_t capacity() const { return capacity_; }
+    /// Every line written, kept or not.
     uint64_t total() const { return total_; }
+    /// Lines written but no longer kept.
+    uint64_t dropped() const { return total_ - lines_.size(); }
     static std::string Format(const LogLine& l);
 
 private:
-    std::vector<LogLine> lines_;
+    std::deque<LogLine> lines_;
     bool echo_ = true;
-    size_t capacity_ = 100000;
+    size_t capacity_ = kDefaultCapacity;
     uint64_t total_ = 0;
 };
 

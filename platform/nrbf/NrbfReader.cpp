@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/log/EscapeText.h"
 #include "platform/nrbf/NrbfGraph.h"
 
 namespace ash::nrbf {
@@ -284,7 +285,7 @@ private:
                 if (!Str(name, what) || !I32(t.libraryId, "the class's library id")) return false;
                 t.className = std::string(name);
                 if (!libs_.count(t.libraryId))
-                    return FailAt(at, "class " + t.className + " names unknown library " + std::to_string(t.libraryId));
+                    return FailAt(at, "class " + EscapeText(t.className) + " names unknown library " + std::to_string(t.libraryId));
                 return true;
             }
             default: return true;
@@ -313,7 +314,7 @@ private:
             info.name = std::string(name);
             // each member needs at least a name length byte and a type byte
             if (static_cast<uint64_t>(count) * 2 > Left())
-                return FailAt(pos_, "truncated: " + std::to_string(count) + " members of " + info.name +
+                return FailAt(pos_, "truncated: " + std::to_string(count) + " members of " + EscapeText(info.name) +
                                         " cannot fit in the " + std::to_string(Left()) + " bytes left");
             info.memberNames.reserve(count);
             info.memberTypes.resize(count);
@@ -327,8 +328,8 @@ private:
                 uint8_t bt = 0;
                 if (!U8(bt, "a member type")) return false;
                 if (bt > static_cast<uint8_t>(BinaryType::PrimitiveArray))
-                    return FailAt(tat, "invalid member type " + std::to_string(bt) + " for " + info.name + "." +
-                                           info.memberNames[i]);
+                    return FailAt(tat, "invalid member type " + std::to_string(bt) + " for " + EscapeText(info.name) + "." +
+                                           EscapeText(info.memberNames[i]));
                 info.memberTypes[i].binaryType = static_cast<BinaryType>(bt);
             }
             for (int32_t i = 0; i < count; ++i)
@@ -337,7 +338,7 @@ private:
                 uint64_t lat = pos_;
                 if (!I32(info.libraryId, "the library id")) return false;
                 if (!libs_.count(info.libraryId))
-                    return FailAt(lat, "class " + info.name + " names unknown library " +
+                    return FailAt(lat, "class " + EscapeText(info.name) + " names unknown library " +
                                            std::to_string(info.libraryId));
             }
             g_.classes_.push_back(std::move(info));
@@ -350,7 +351,7 @@ private:
         size_t count = g_.classes_[cls].memberTypes.size();
         if (count > Left())
             return FailAt(pos_, "truncated: the " + std::to_string(count) + " member values of " +
-                                    g_.classes_[cls].name + " cannot fit in the bytes left");
+                                    EscapeText(g_.classes_[cls].name) + " cannot fit in the bytes left");
         if (lazy_) {
             if (cls > Graph::kIndexMask) return FailAt(at, "too many classes to index");
             g_.entries_[index].info |= cls;
