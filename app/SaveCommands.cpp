@@ -78,7 +78,8 @@ int Write(const SaveArgs& a) {
         try {
             auto again = nlohmann::ordered_json::parse(text);
             (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // a syntax error, or a number too large for any number type
             std::cerr << a.json << ": not JSON: " << e.what() << "\n";
             return 3;
         }
