@@ -8,6 +8,7 @@
 
 #include "persistence/SaveFile.h"
 #include "persistence/SaveJson.h"
+#include "persistence/SaveJsonParse.h"
 #include "persistence/SaveJsonStream.h"
 #include "persistence/SaveSerializer.h"
 #include "platform/storage/Files.h"
@@ -72,23 +73,11 @@ int Write(const SaveArgs& a) {
         std::cerr << error << "\n";
         return 3;
     }
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        // parse again for the position of the error
-        try {
-            auto again = nlohmann::ordered_json::parse(text);
-            (void)again;
-        } catch (const nlohmann::json::exception& e) {
-            // a syntax error, or a number too large for any number type
-            std::cerr << a.json << ": not JSON: " << e.what() << "\n";
-            return 3;
-        }
-        std::cerr << a.json << ": not JSON\n";
-        return 3;
-    }
-    auto data = SaveFromJson(json, error);
+    // read as it is parsed: no JSON document of the whole file is built
+    SaveJsonParseError parseError;
+    auto data = SaveFromJsonText(text, parseError);
     if (!data) {
-        std::cerr << a.json << ": " << error << "\n";
+        std::cerr << a.json << (parseError.notJson ? ": not JSON: " : ": ") << parseError.message << "\n";
         return 3;
     }
     SaveSerializer serializer(a.library);
