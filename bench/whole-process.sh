@@ -6,14 +6,15 @@
 #     (tests/nrbf/mono/SaveMirror.exe show), and `ashgrove save write` of that JSON;
 #   - the hour-long demo run (`ashgrove run data/demo/level1.scene.json --script
 #     data/demo/level1.script.json --seconds 3600`).
-#   bench/whole-process.sh [BUILD_DIR] [RUNS]     (default build-rel, a Release build)
+#   bench/whole-process.sh [BUILD_DIR] [RUNS]     (default build-rel, a Release build;
+#   ASHGROVE_BIN=path/to/ashgrove times another binary with the same Mono mirror)
 # The save file is written by Mono (Samples.Big with 27,000 producers, 2700 craft items
 # and 1350 survivors: 14.9 MB), so Mono is needed; without it only the demo run is timed.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-rel}" && pwd)
 runs=${2:-5}
-ashgrove=$build/app/ashgrove
+ashgrove=${ASHGROVE_BIN:-$build/app/ashgrove}  # ASHGROVE_BIN: time another binary (an older build)
 mirror=$build/tests/nrbf/mono
 work=$(mktemp -d "${TMPDIR:-/tmp}/ashgrove-whole-XXXXXX")
 trap 'rm -rf "$work"' EXIT
