@@ -44,6 +44,9 @@ inline void AddRunFlags(CLI::App& cmd, RunFlags& f, double defaultSeconds) {
                    "Draw the screen's panels and widgets as an SVG picture to this file (see docs/ui.md)");
     cmd.add_option("--at", f.screenshotAt, "Simulated second of the --screenshot picture (default: the end of the run)")
         ->check(CLI::NonNegativeNumber);
+    cmd.add_option("--log-lines", f.options.logLines,
+                   "Debug-log lines the dump keeps: the last N (it also says how many were dropped)")
+        ->capture_default_str();
     cmd.add_flag("--realtime", f.options.realtime, "Pace the run to the wall clock");
     cmd.add_option("--ads-config", f.options.adsConfigUrl,
                    "Address (http or https) of the remote ad configuration; overrides the scene setting adsConfigUrl");

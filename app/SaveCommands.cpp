@@ -8,6 +8,8 @@
 
 #include "persistence/SaveFile.h"
 #include "persistence/SaveJson.h"
+#include "persistence/SaveJsonParse.h"
+#include "persistence/SaveJsonStream.h"
 #include "persistence/SaveSerializer.h"
 #include "platform/storage/Files.h"
 
@@ -34,14 +36,14 @@ bool ReadWhole(const std::string& path, std::string& out, std::string& error) {
                 std::to_string(SaveFile::kMaxFileBytes) + " a save file can be";
         return false;
     }
+    // straight into the string: a big file is held once
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in && !in.eof()) {
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
         error = path + ": read failed";
         return false;
     }
-    out = ss.str();
     return true;
 }
 
@@ -51,17 +53,17 @@ int Show(const SaveArgs& a) {
         std::cerr << error << "\n";
         return 3;
     }
+    SaveJsonOptions options;
+    options.names = a.names;
+    // printed as the file is walked (nothing when it is refused); strings are written as
+    // they stand, bytes that are not UTF-8 show as U+FFFD
     nrbf::ReadError readError;
-    auto data = SaveSerializer::Read(bytes, readError);
-    if (!data) {
+    std::cout.flush();
+    if (!PrintSaveJson(bytes, options, stdout, readError)) {
         std::cerr << a.file << ": " << readError.ToString() << "\n";
         return 3;
     }
-    SaveJsonOptions options;
-    options.names = a.names;
-    // strings are written as they stand; bytes that are not UTF-8 show as U+FFFD
-    std::cout << SaveToJson(*data, options).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-              << "\n";
+    std::fflush(stdout);
     return 0;
 }
 
@@ -71,22 +73,11 @@ int Write(const SaveArgs& a) {
         std::cerr << error << "\n";
         return 3;
     }
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        // parse again for the position of the error
-        try {
-            auto again = nlohmann::ordered_json::parse(text);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            std::cerr << a.json << ": not JSON: " << e.what() << "\n";
-            return 3;
-        }
-        std::cerr << a.json << ": not JSON\n";
-        return 3;
-    }
-    auto data = SaveFromJson(json, error);
+    // read as it is parsed: no JSON document of the whole file is built
+    SaveJsonParseError parseError;
+    auto data = SaveFromJsonText(text, parseError);
     if (!data) {
-        std::cerr << a.json << ": " << error << "\n";
+        std::cerr << a.json << (parseError.notJson ? ": not JSON: " : ": ") << parseError.message << "\n";
         return 3;
     }
     SaveSerializer serializer(a.library);

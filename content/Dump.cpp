@@ -57,6 +57,8 @@ nlohmann::json BuildDump(const Engine& engine, bool withLog) {
                            {"level", l.level == LogLevel::Error ? "error" : (l.level == LogLevel::Warning ? "warning" : "info")},
                            {"text", l.text}});
         d["log"] = std::move(log);
+        // only the last lines are kept; say how many came before them
+        if (engine.log().dropped() > 0) d["logDropped"] = engine.log().dropped();
     }
     return d;
 }

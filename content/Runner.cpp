@@ -35,6 +35,7 @@ void Runner::Load() {
             if (sc.doc.is_object() && (!sc.doc.contains("settings") || sc.doc["settings"].is_object()))
                 sc.doc["settings"]["adsConfigUrl"] = options_.adsConfigUrl;
     engine_ = std::make_unique<Engine>(s);
+    engine_->log().SetCapacity(options_.logLines);
     if (options_.audio) engine_->GetSystem<AudioMixer>();  // before the scene, so nothing goes unheard
     game_->ApplyPreferenceDefaults(engine_->preferences());
     source_ = std::make_shared<GameSceneSource>(game_);

@@ -40,6 +40,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> screenshot;
     /// … at the end of the first frame at or after this simulated second (none: the end).
     std::optional<double> screenshotAt;
+    size_t logLines = DebugLog::kDefaultCapacity;  ///< debug-log lines the dump keeps (the last ones)
 };
 
 class Runner {

@@ -73,6 +73,11 @@ nlohmann::json ReadJsonFile(const fs::path& file) {
         std::string msg = e.what();
         if (auto p = msg.find("]: "); p != std::string::npos) msg = msg.substr(p + 3);
         throw ContentError(file.string(), LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), "not valid JSON: " + msg);
+    } catch (const json::exception& e) {
+        // a number too large for any number type (out_of_range 406): the parser names it
+        std::string msg = e.what();
+        if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
+        throw ContentError(file.string(), "", "not valid JSON: " + msg);
     }
 }
 

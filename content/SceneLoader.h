@@ -11,16 +11,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/EscapeText.h"
+
 namespace ash {
 
 class Engine;
 
-/// A problem in an input file: where (file, JSON pointer or line:column) and what.
+/// A problem in an input file: where (file, JSON pointer or line:column) and what. Text
+/// quoted from the file (keys, values) is escaped: control bytes and bytes that are not
+/// UTF-8 show as \xNN.
 class ContentError : public std::runtime_error {
 public:
     ContentError(std::string file, std::string where, const std::string& what)
-        : std::runtime_error(file + (where.empty() ? "" : ": " + where) + ": " + what),
-          file_(std::move(file)), where_(std::move(where)), what_(what) {}
+        : std::runtime_error(EscapeText(file) + (where.empty() ? "" : ": " + EscapeText(where)) + ": " + EscapeText(what)),
+          file_(std::move(file)), where_(std::move(where)), what_(EscapeText(what)) {}
     const std::string& file() const { return file_; }
     const std::string& where() const { return where_; }
     const std::string& message() const { return what_; }

@@ -1,4 +1,5 @@
 #include "persistence/SaveCodecs.h"
+#include "platform/log/EscapeText.h"
 
 #include <charconv>
 #include <cinttypes>
@@ -87,7 +88,7 @@ std::string ReadCtx::Found(const nrbf::Graph::Value& v) {
         case nrbf::Graph::RecordKind::PrimitiveArray: return "a primitive array (object " + std::to_string(r.id) + ")";
         case nrbf::Graph::RecordKind::Class: break;
     }
-    return "a " + ClassName(r) + " object (object " + std::to_string(r.id) + ")";
+    return "a " + EscapeText(ClassName(r)) + " object (object " + std::to_string(r.id) + ")";
 }
 
 const nrbf::Graph::Record* ReadCtx::Expect(const nrbf::Graph::Value& v, std::string_view expected, const Path& path,
@@ -114,7 +115,7 @@ const std::vector<int>* ReadCtx::Members(const nrbf::Graph::Record& r, const std
         for (auto n : names) {
             int i = info.MemberIndex(n);
             if (i < 0) {
-                Fail(r.offset, path, "class " + ClassName(r) + " has no member \"" + std::string(n) + "\"");
+                Fail(r.offset, path, "class " + EscapeText(ClassName(r)) + " has no member \"" + std::string(n) + "\"");
                 return nullptr;
             }
             map.push_back(i);
@@ -421,8 +422,6 @@ void WriteDictionary(nrbf::Writer& w, const void* object) {
     w.NewReference(object, &WritePairs);
 }
 
-const std::string kDictionaryName = "System.Collections.Generic.Dictionary`2[[ResourceType],[System.Single]]";
-const std::string kPairName = "System.Collections.Generic.KeyValuePair`2[[ResourceType],[System.Single]]";
 
 }  // namespace
 

@@ -591,6 +591,10 @@ struct LayoutOf<KeyValuePairTag> {
     static nrbf::ClassLayout Build(const Schema& s);
 };
 
+/// The dictionary's and its pairs' class names without assemblies, as the reader matches them.
+inline const std::string kDictionaryName = "System.Collections.Generic.Dictionary`2[[ResourceType],[System.Single]]";
+inline const std::string kPairName = "System.Collections.Generic.KeyValuePair`2[[ResourceType],[System.Single]]";
+
 /// Bucket count of a dictionary that had `count` entries added one by one.
 int32_t DictionaryHashSize(int32_t count);
 

@@ -27,6 +27,7 @@ void DebugLog::Write(double time, LogLevel level, std::string text) {
     LogLine line{time, level, std::move(text)};
     if (LogWatcher* w = g_watcher.load()) w->OnLine(line);
     if (echo_) std::cerr << Format(line) << '\n';
+    if (capacity_ == 0) return;
     if (ring_.size() < capacity_) {
         ring_.push_back(std::move(line));
         return;
@@ -36,7 +37,7 @@ void DebugLog::Write(double time, LogLevel level, std::string text) {
 }
 
 void DebugLog::SetCapacity(size_t n) {
-    capacity_ = n < 1 ? 1 : n;
+    capacity_ = n;
     if (head_ == 0 && ring_.size() <= capacity_) return;
     // oldest first again, then only the newest `capacity_`
     std::vector<LogLine> kept;
@@ -44,6 +45,7 @@ void DebugLog::SetCapacity(size_t n) {
     kept.reserve(ring_.size() - drop);
     for (size_t i = drop; i < ring_.size(); ++i) kept.push_back(std::move(ring_[(head_ + i) % ring_.size()]));
     ring_ = std::move(kept);
+    ring_.shrink_to_fit();
     head_ = 0;
 }
 

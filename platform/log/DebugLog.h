@@ -1,6 +1,7 @@
 #pragma once
 /// The platform's debug log: every line carries the simulated time; lines go to stderr
-/// (unless quiet) and are kept for the state dump.
+/// (unless quiet) and the last ones are kept for the state dump (a bounded number, so a
+/// long run does not grow: the oldest go first and are counted as dropped).
 
 #include <cstddef>
 #include <cstdint>
@@ -76,9 +77,14 @@ public:
     Lines lines() const { return Lines(this); }
     void SetEcho(bool toStderr) { echo_ = toStderr; }
     bool echo() const { return echo_; }
-    /// Lines kept at most (at least 1; the oldest go first); counts every line written.
+    static constexpr size_t kDefaultCapacity = 10000;
+    /// Lines kept at most (0: none); the oldest go first, now too if fewer are kept.
     void SetCapacity(size_t n);
+    size_t capacity() const { return capacity_; }
+    /// Every line written, kept or not.
     uint64_t total() const { return total_; }
+    /// Lines written but no longer kept.
+    uint64_t dropped() const { return total_ - ring_.size(); }
     static std::string Format(const LogLine& l);
 
 private:
@@ -87,7 +93,7 @@ private:
     std::vector<LogLine> ring_;
     size_t head_ = 0;
     bool echo_ = true;
-    size_t capacity_ = 100000;
+    size_t capacity_ = kDefaultCapacity;
     uint64_t total_ = 0;
 };
 

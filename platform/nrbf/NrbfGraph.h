@@ -73,8 +73,9 @@ public:
     };
 
     uint32_t root() const { return root_; }
+    /// A record of a parsed graph (not of an indexed one: use RecordAt there).
     const Record& record(uint32_t index) const { return records_[index]; }
-    size_t recordCount() const { return records_.size(); }
+    size_t recordCount() const { return indexed_ ? entries_.size() : records_.size(); }
     const ClassInfo& classInfo(const Record& r) const { return classes_[r.classInfo]; }
     size_t classCount() const { return classes_.size(); }
     const MemberType& elementType(const Record& r) const { return types_[r.elementType]; }
@@ -89,8 +90,41 @@ public:
     /// with `error` set on anything malformed, truncated or beyond the limits.
     bool Parse(std::string_view bytes, ReadError& error, const ReadLimits& limits = {});
 
+    /// Checks `bytes` exactly as Parse does but keeps only where each record lies (about
+    /// 24 bytes a record instead of every value): values are decoded again from the bytes
+    /// when asked for. For walking big files once with little memory.
+    bool Index(std::string_view bytes, ReadError& error, const ReadLimits& limits = {});
+    bool indexed() const { return indexed_; }
+
+    /// Record `index`, of a parsed or an indexed graph (`firstValue` and `valueCount` are
+    /// left 0 for an indexed one: use ValuesOf).
+    Record RecordAt(uint32_t index) const;
+    /// The member values of a class record, or an array's elements (null runs collapsed),
+    /// into `out` (replacing what it held).
+    void ValuesOf(uint32_t index, std::vector<Value>& out) const;
+
 private:
     friend class GraphParser;
+    /// Where an indexed record lies: its start, where its members, elements or text
+    /// begin, its end; the kind in the top two bits of `info`, below them the class
+    /// (Class) or element type (arrays).
+    struct Entry {
+        uint32_t offset = 0, body = 0, end = 0;
+        int32_t id = 0;
+        uint32_t info = 0;
+        int32_t length = 0;  ///< arrays: element count; String: text bytes
+    };
+    static constexpr uint32_t kIndexMask = 0x3FFFFFFFu;
+    RecordKind KindOf(const Entry& e) const { return static_cast<RecordKind>(e.info >> 30); }
+    /// Index of the record with object id `id`, or -1.
+    int64_t FindId(int32_t id) const;
+    /// Index of the record that starts at byte `offset` (it must exist), searching from `hint`.
+    uint32_t EntryAt(uint64_t offset, uint32_t hint) const;
+
+    bool indexed_ = false;
+    std::string_view bytes_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> byId_;  ///< entry indices ordered by object id
     uint32_t root_ = 0;
     uint64_t streamSize_ = 0;
     std::vector<Record> records_;

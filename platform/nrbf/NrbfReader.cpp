@@ -3,9 +3,11 @@
 // reference must name an object of the stream: a hostile file gives an error, never a
 // crash, a hang or an allocation out of proportion to its size.
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/log/EscapeText.h"
 #include "platform/nrbf/NrbfGraph.h"
 
 namespace ash::nrbf {
@@ -37,14 +39,17 @@ constexpr uint32_t kUnresolved = 0xFFFFFFFFu;
 
 class GraphParser {
 public:
-    GraphParser(Graph& graph, std::string_view bytes, const ReadLimits& limits, ReadError& error)
-        : g_(graph), s_(bytes), limits_(limits), err_(error) {}
+    GraphParser(Graph& graph, std::string_view bytes, const ReadLimits& limits, ReadError& error, bool lazy)
+        : g_(graph), s_(bytes), limits_(limits), err_(error), lazy_(lazy) {}
 
     bool Run() {
         g_ = Graph{};
         g_.streamSize_ = s_.size();
+        g_.indexed_ = lazy_;
+        g_.bytes_ = s_;
+        if (lazy_ && s_.size() > 0xFFFFFFF0u) return FailAt(0, "the stream is too large to index (4 GiB or more)");
         // a record takes at least five bytes; most files hold many small ones
-        ids_.reserve(s_.size() / 16);
+        if (!lazy_) ids_.reserve(s_.size() / 16);
         uint8_t type = 0;
         if (!U8(type, "the stream header")) return false;
         if (type != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
@@ -70,6 +75,13 @@ public:
                 return FailAt(at, Describe(type) + " cannot stand at the top level");
             uint32_t index = 0;
             if (!ReadObjectRecord(rt, at, 0, index)) return false;
+        }
+        if (lazy_) {
+            if (!IndexIds()) return false;
+            int64_t root = g_.FindId(rootId);
+            if (root < 0) return FailAt(1, "the root object " + std::to_string(rootId) + " is not in the stream");
+            g_.root_ = static_cast<uint32_t>(root);
+            return true;
         }
         if (!Resolve()) return false;
         auto it = ids_.find(rootId);
@@ -179,11 +191,18 @@ private:
 
     bool Register(int32_t id, uint32_t index, uint64_t at) {
         if (id == 0) return FailAt(at, "object id 0 (reserved for null)");
+        if (lazy_) return true;  // repeats are found once every record is indexed
         if (!ids_.emplace(id, index).second) return FailAt(at, "object id " + std::to_string(id) + " defined twice");
         return true;
     }
 
     bool ReadObjectRecord(RecordType rt, uint64_t at, int depth, uint32_t& index) {
+        if (!ReadObjectRecordBody(rt, at, depth, index)) return false;
+        if (lazy_) g_.entries_[index].end = static_cast<uint32_t>(pos_);
+        return true;
+    }
+
+    bool ReadObjectRecordBody(RecordType rt, uint64_t at, int depth, uint32_t& index) {
         if (depth > limits_.maxDepth)
             return FailAt(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
         switch (rt) {
@@ -198,7 +217,12 @@ private:
                 std::string_view text;
                 if (!I32(id, "the string id") || !Str(text, "the string")) return false;
                 index = NewRecord(Graph::RecordKind::String, id, at);
-                g_.records_[index].text = text;
+                if (lazy_) {
+                    g_.entries_[index].body = static_cast<uint32_t>(text.data() - s_.data());
+                    g_.entries_[index].length = static_cast<int32_t>(text.size());
+                } else {
+                    g_.records_[index].text = text;
+                }
                 return Register(id, index, at);
             }
             case RecordType::ArraySinglePrimitive: {
@@ -221,6 +245,15 @@ private:
     }
 
     uint32_t NewRecord(Graph::RecordKind kind, int32_t id, uint64_t at) {
+        if (lazy_) {
+            Graph::Entry e;
+            e.offset = static_cast<uint32_t>(at);
+            e.body = static_cast<uint32_t>(pos_);
+            e.id = id;
+            e.info = static_cast<uint32_t>(kind) << 30;
+            g_.entries_.push_back(e);
+            return static_cast<uint32_t>(g_.entries_.size() - 1);
+        }
         Graph::Record r;
         r.kind = kind;
         r.id = id;
@@ -252,7 +285,7 @@ private:
                 if (!Str(name, what) || !I32(t.libraryId, "the class's library id")) return false;
                 t.className = std::string(name);
                 if (!libs_.count(t.libraryId))
-                    return FailAt(at, "class " + t.className + " names unknown library " + std::to_string(t.libraryId));
+                    return FailAt(at, "class " + EscapeText(t.className) + " names unknown library " + std::to_string(t.libraryId));
                 return true;
             }
             default: return true;
@@ -281,7 +314,7 @@ private:
             info.name = std::string(name);
             // each member needs at least a name length byte and a type byte
             if (static_cast<uint64_t>(count) * 2 > Left())
-                return FailAt(pos_, "truncated: " + std::to_string(count) + " members of " + info.name +
+                return FailAt(pos_, "truncated: " + std::to_string(count) + " members of " + EscapeText(info.name) +
                                         " cannot fit in the " + std::to_string(Left()) + " bytes left");
             info.memberNames.reserve(count);
             info.memberTypes.resize(count);
@@ -295,8 +328,8 @@ private:
                 uint8_t bt = 0;
                 if (!U8(bt, "a member type")) return false;
                 if (bt > static_cast<uint8_t>(BinaryType::PrimitiveArray))
-                    return FailAt(tat, "invalid member type " + std::to_string(bt) + " for " + info.name + "." +
-                                           info.memberNames[i]);
+                    return FailAt(tat, "invalid member type " + std::to_string(bt) + " for " + EscapeText(info.name) + "." +
+                                           EscapeText(info.memberNames[i]));
                 info.memberTypes[i].binaryType = static_cast<BinaryType>(bt);
             }
             for (int32_t i = 0; i < count; ++i)
@@ -305,7 +338,7 @@ private:
                 uint64_t lat = pos_;
                 if (!I32(info.libraryId, "the library id")) return false;
                 if (!libs_.count(info.libraryId))
-                    return FailAt(lat, "class " + info.name + " names unknown library " +
+                    return FailAt(lat, "class " + EscapeText(info.name) + " names unknown library " +
                                            std::to_string(info.libraryId));
             }
             g_.classes_.push_back(std::move(info));
@@ -318,7 +351,19 @@ private:
         size_t count = g_.classes_[cls].memberTypes.size();
         if (count > Left())
             return FailAt(pos_, "truncated: the " + std::to_string(count) + " member values of " +
-                                    g_.classes_[cls].name + " cannot fit in the bytes left");
+                                    EscapeText(g_.classes_[cls].name) + " cannot fit in the bytes left");
+        if (lazy_) {
+            if (cls > Graph::kIndexMask) return FailAt(at, "too many classes to index");
+            g_.entries_[index].info |= cls;
+            for (size_t i = 0; i < count; ++i) {
+                Graph::Value v;
+                const BinaryType kind = g_.classes_[cls].memberTypes[i].binaryType;
+                const PrimitiveType primitive = g_.classes_[cls].memberTypes[i].primitiveType;
+                if (kind == BinaryType::Primitive ? !ReadPrimitive(primitive, v) : !ReadValueRecord(v, false, depth + 1))
+                    return false;
+            }
+            return true;
+        }
         uint32_t first = static_cast<uint32_t>(g_.values_.size());
         g_.values_.resize(g_.values_.size() + count);
         g_.records_[index].classInfo = cls;
@@ -404,6 +449,7 @@ private:
                     v.kind = Graph::ValueKind::Object;
                     v.record = kUnresolved;
                     v.bits = static_cast<uint32_t>(id);
+                    if (lazy_) references_.emplace_back(id, static_cast<uint32_t>(at));
                     return true;
                 }
                 case RecordType::MemberPrimitiveTyped: {
@@ -445,6 +491,12 @@ private:
             }
         }
         g_.types_.push_back(MemberType::Primitive(p));
+        if (lazy_) {
+            auto& e = g_.entries_[index];
+            e.length = length;
+            e.info |= static_cast<uint32_t>(g_.types_.size() - 1) & Graph::kIndexMask;
+            return true;
+        }
         auto& r = g_.records_[index];
         r.length = length;
         r.elementType = static_cast<uint32_t>(g_.types_.size() - 1);
@@ -470,7 +522,14 @@ private:
                 return FailAt(v.offset, "a run of " + std::to_string(n) + " nulls overruns the array of " +
                                             std::to_string(length));
             filled += n;
-            elements.push_back(v);
+            if (!lazy_) elements.push_back(v);
+        }
+        if (lazy_) {
+            auto& e = g_.entries_[index];
+            e.length = length;
+            e.info |= typeIndex & Graph::kIndexMask;
+            scratch_[depth] = std::move(elements);
+            return true;
         }
         auto& r = g_.records_[index];
         r.length = length;
@@ -513,10 +572,36 @@ private:
         return true;
     }
 
+    // the indexed form: every object id once, every reference to one of them
+    bool IndexIds() {
+        auto& order = g_.byId_;
+        order.resize(g_.entries_.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        const auto& entries = g_.entries_;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return entries[a].id < entries[b].id; });
+        const uint32_t* repeat = nullptr;
+        for (size_t i = 1; i < order.size(); ++i)
+            if (entries[order[i]].id == entries[order[i - 1]].id &&
+                (!repeat || entries[order[i]].offset < entries[*repeat].offset))
+                repeat = &order[i];
+        if (repeat)
+            return FailAt(entries[*repeat].offset,
+                          "object id " + std::to_string(entries[*repeat].id) + " defined twice");
+        for (const auto& [id, at] : references_)
+            if (g_.FindId(id) < 0)
+                return FailAt(at, "reference to object " + std::to_string(id) + ", which is not in the stream");
+        references_.clear();
+        references_.shrink_to_fit();
+        return true;
+    }
+
     Graph& g_;
     std::string_view s_;
     const ReadLimits& limits_;
     ReadError& err_;
+    bool lazy_ = false;
+    std::vector<std::pair<int32_t, uint32_t>> references_;  ///< indexed form: id, offset
     uint64_t pos_ = 0;
     std::unordered_map<int32_t, uint32_t> ids_;
     std::unordered_map<int32_t, uint32_t> classIds_;
@@ -525,7 +610,12 @@ private:
 };
 
 bool Graph::Parse(std::string_view bytes, ReadError& error, const ReadLimits& limits) {
-    GraphParser parser(*this, bytes, limits, error);
+    GraphParser parser(*this, bytes, limits, error, false);
+    return parser.Run();
+}
+
+bool Graph::Index(std::string_view bytes, ReadError& error, const ReadLimits& limits) {
+    GraphParser parser(*this, bytes, limits, error, true);
     return parser.Run();
 }
 

@@ -112,6 +112,7 @@ TEST_F(SaveCommandsTest, BadInputExitsWithThreeAndSaysWhere) {
     Spit(P("Truncated"), bytes.substr(0, 300));
     Spit(P("bad.json"), "{\"tutorialStep\": true}");
     Spit(P("broken.json"), "{\"tutorialStep\": ");
+    Spit(P("huge.json"), "{\"tutorialStep\": 1e99999}");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -122,12 +123,14 @@ TEST_F(SaveCommandsTest, BadInputExitsWithThreeAndSaysWhere) {
         {{"save", "write", P("bad.json"), P("Out")},
          P("bad.json") + ": JSON path $.tutorialStep: expected an integer, found true"},
         {{"save", "write", P("broken.json"), P("Out")}, P("broken.json") + ": not JSON"},
+        {{"save", "write", P("huge.json"), P("Out")}, P("huge.json") + ": not JSON: [json.exception.out_of_range.406] number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + c.args[2]);
         CliRun r = Ashgrove(c.args);
         EXPECT_EQ(r.exitCode, 3);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");  // a refused file prints nothing
     }
     EXPECT_FALSE(fs::exists(P("Out")));
 }

@@ -8,6 +8,7 @@
 
 #include "SaveSamples.h"
 #include "persistence/SaveJson.h"
+#include "persistence/SaveJsonParse.h"
 #include "persistence/SaveSerializer.h"
 
 namespace ash {
@@ -142,6 +143,47 @@ TEST(SaveJson, ErrorsNameThePathAndWhatWasExpected) {
         std::string error;
         EXPECT_FALSE(SaveFromJson(Json::parse(c.json), error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        // read as it is parsed (save write): the same message
+        SaveJsonParseError streamed;
+        EXPECT_FALSE(SaveFromJsonText(c.json, streamed));
+        EXPECT_FALSE(streamed.notJson);
+        EXPECT_EQ(streamed.message, error);
+    }
+}
+
+TEST(SaveJson, ReadingAsItIsParsedGivesTheSameRecord) {
+    std::vector<std::shared_ptr<SavingData>> records;
+    for (const auto& name : test::SampleNames()) records.push_back(test::MakeSample(name));
+    records.push_back(test::MakeBigSample(500, 50, 30));
+    for (const auto& original : records) {
+        for (bool names : {false, true}) {
+            SaveJsonOptions o;
+            o.names = names;
+            const std::string text = SaveToJson(*original, o).dump(names ? 2 : -1);
+            SaveJsonParseError error;
+            auto data = SaveFromJsonText(text, error);
+            ASSERT_TRUE(data) << error.message;
+            EXPECT_EQ(test::DiffSaves(*original, *data), "");
+        }
+    }
+    // left-out fields keep their new-record values; a repeated key takes its last value
+    SaveJsonParseError error;
+    auto data = SaveFromJsonText(R"({"tutorialStep": 4, "tutorialStep": 5, "craftItemsList": [{"level": 2}]})", error);
+    ASSERT_TRUE(data) << error.message;
+    EXPECT_EQ(data->tutorialStep, 5);
+    EXPECT_EQ(data->comicsCount, -1);
+    ASSERT_EQ(data->craftItemsList->size(), 1u);
+    EXPECT_EQ((*data->craftItemsList)[0]->level, 2);
+}
+
+TEST(SaveJson, NotJsonIsReportedBeforeAFieldThatDoesNotFit) {
+    // as when the whole text is parsed first: the syntax error wins
+    for (const char* text : {R"({"tutorialStep": true, )", "", R"({"tutorialStep": 1e99999})"}) {
+        SCOPED_TRACE(text);
+        SaveJsonParseError error;
+        EXPECT_FALSE(SaveFromJsonText(text, error));
+        EXPECT_TRUE(error.notJson);
+        EXPECT_NE(error.message.find("[json.exception."), std::string::npos) << error.message;
     }
 }
 
