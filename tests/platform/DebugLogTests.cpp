@@ -46,9 +46,10 @@ TEST(DebugLog, ShrinkingKeepsTheNewestAndGrowingKeepsEverything) {
     log.SetCapacity(5);
     for (int i = 8; i <= 10; ++i) log.Write(i, LogLevel::Info, std::to_string(i));
     EXPECT_EQ(Texts(log), (std::vector<std::string>{"6", "7", "8", "9", "10"}));
-    log.SetCapacity(0);  // at least one line is kept
+    log.SetCapacity(0);  // none kept, every line still counted
     log.Write(11, LogLevel::Info, "11");
-    EXPECT_EQ(Texts(log), (std::vector<std::string>{"11"}));
+    EXPECT_TRUE(Texts(log).empty());
+    EXPECT_EQ(log.total(), 11u);
 }
 
 }  // namespace
