@@ -100,8 +100,8 @@ public:
     void Load(const json& doc) {
         if (!doc.is_object()) Fail("", "expected a JSON object with \"objects\"");
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            static const std::set<std::string> known{"scene", "assets", "templates", "objects", "settings", "description"};
-            if (!known.count(it.key())) Fail("/" + EscapePointer(it.key()), "unknown key (expected one of scene, assets, templates, objects, settings, description)");
+            static const std::set<std::string> known{"scene", "assets", "includes", "templates", "objects", "settings", "description"};
+            if (!known.count(it.key())) Fail("/" + EscapePointer(it.key()), "unknown key (expected one of scene, assets, includes, templates, objects, settings, description)");
         }
         if (doc.contains("settings")) {
             std::string key;
@@ -110,29 +110,37 @@ public:
         }
         if (doc.contains("assets")) LoadAssets(doc["assets"]);
 
+        // object files the scene takes in (a screen, a district): read before anything is built
+        std::vector<std::pair<fs::path, json>> parts;
+        if (doc.contains("includes")) parts = ReadIncludes(doc["includes"]);
+
         scene_.BeginBatch();
         try {
-            if (doc.contains("templates")) {
-                const json& ts = doc["templates"];
-                if (!ts.is_array()) Fail("/templates", "expected an array of object trees");
-                for (size_t i = 0; i < ts.size(); ++i) {
-                    const std::string where = "/templates/" + std::to_string(i);
-                    GameObject* root = Build(ts[i], where, nullptr, true, 1, {});
-                    if (templates_.count(root->name())) Fail(where + "/name", "duplicate template name \"" + root->name() + "\"");
-                    if (scene_.GetTemplate(root->name())) Fail(where + "/name", "a template \"" + root->name() + "\" exists already");
-                    templates_[root->name()] = root;
+            BuildTemplates(doc);
+            for (const auto& [file, part] : parts) {
+                buildFile_ = file;
+                BuildTemplates(part);
+            }
+            buildFile_ = file_;
+            if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("/objects", "expected an array of objects");
+            BuildObjects(doc["objects"]);
+            for (const auto& [file, part] : parts) {
+                buildFile_ = file;
+                if (part.contains("objects")) {
+                    if (!part["objects"].is_array()) Fail("/objects", "expected an array of objects");
+                    BuildObjects(part["objects"]);
                 }
             }
-            if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("/objects", "expected an array of objects");
-            const json& os = doc["objects"];
-            for (size_t i = 0; i < os.size(); ++i) Build(os[i], "/objects/" + std::to_string(i), nullptr, false, 1, {});
+            buildFile_ = file_;
             // references, now that every object exists
             for (auto& d : deferred_) {
+                buildFile_ = d.file;
                 try {
                     d.fn();
                 } catch (const FieldError& e) {
                     Fail(d.where + e.where(), e.what());
                 }
+                buildFile_ = file_;
             }
         } catch (...) {
             scene_.CancelBatch();
@@ -148,7 +156,7 @@ public:
     }
 
     // ---- FieldReader ----
-    void Defer(std::function<void()> fn) override { deferred_.push_back({currentField_, std::move(fn)}); }
+    void Defer(std::function<void()> fn) override { deferred_.push_back({buildFile_, currentField_, std::move(fn)}); }
 
     GameObject* FindObject(const std::string& ref) override {
         if (!ref.empty() && ref[0] == '#') {
@@ -178,12 +186,54 @@ public:
 
     std::filesystem::path ResolveFile(const std::string& path) override {
         fs::path p(path);
-        return p.is_absolute() ? p : (currentFile_.empty() ? file_ : currentFile_).parent_path() / p;
+        return p.is_absolute() ? p : (currentFile_.empty() ? buildFile_ : currentFile_).parent_path() / p;
     }
 
 private:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw ContentError(file_.string(), where.empty() ? "" : where, what);
+        throw ContentError(buildFile_.string(), where.empty() ? "" : where, what);
+    }
+
+    /// The scene's object files, in their order: each a JSON object with "templates" and
+    /// "objects" (and a "description"), named relative to the scene file, each once.
+    std::vector<std::pair<fs::path, json>> ReadIncludes(const json& list) {
+        if (!list.is_array()) Fail("/includes", "expected an array of object files");
+        std::vector<std::pair<fs::path, json>> parts;
+        std::set<fs::path> seen;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string where = "/includes/" + std::to_string(i);
+            if (!list[i].is_string() || list[i].get<std::string>().empty()) Fail(where, "expected an object file's path");
+            const fs::path p = (file_.parent_path() / list[i].get<std::string>()).lexically_normal();
+            std::error_code ec;
+            if (!fs::is_regular_file(p, ec)) Fail(where, "no object file \"" + p.string() + "\"");
+            if (!seen.insert(fs::weakly_canonical(p, ec)).second) Fail(where, "the file \"" + p.string() + "\" is included twice");
+            json part = ReadJsonFile(p);
+            if (!part.is_object()) throw ContentError(p.string(), "", "expected a JSON object with \"templates\" and/or \"objects\"");
+            for (auto it = part.begin(); it != part.end(); ++it) {
+                static const std::set<std::string> known{"templates", "objects", "description"};
+                if (!known.count(it.key()))
+                    throw ContentError(p.string(), "/" + EscapePointer(it.key()), "unknown key (an object file has templates, objects and description)");
+            }
+            parts.emplace_back(p, std::move(part));
+        }
+        return parts;
+    }
+
+    void BuildTemplates(const json& doc) {
+        if (!doc.contains("templates")) return;
+        const json& ts = doc["templates"];
+        if (!ts.is_array()) Fail("/templates", "expected an array of object trees");
+        for (size_t i = 0; i < ts.size(); ++i) {
+            const std::string where = "/templates/" + std::to_string(i);
+            GameObject* root = Build(ts[i], where, nullptr, true, 1, {});
+            if (templates_.count(root->name())) Fail(where + "/name", "duplicate template name \"" + root->name() + "\"");
+            if (scene_.GetTemplate(root->name())) Fail(where + "/name", "a template \"" + root->name() + "\" exists already");
+            templates_[root->name()] = root;
+        }
+    }
+
+    void BuildObjects(const json& os) {
+        for (size_t i = 0; i < os.size(); ++i) Build(os[i], "/objects/" + std::to_string(i), nullptr, false, 1, {});
     }
 
     void LoadAssets(const json& list) {
@@ -352,12 +402,14 @@ private:
     }
 
     struct Deferred {
+        fs::path file;  ///< the file whose field asked for it
         std::string where;
         std::function<void()> fn;
     };
     Scene& scene_;
     fs::path file_;
     fs::path currentFile_;  ///< the asset file being read, if any
+    fs::path buildFile_ = file_;  ///< the scene or object file whose objects are being built
     std::vector<GameObject*> created_;
     std::map<std::string, GameObject*> templates_;
     std::map<std::string, GameObject*> ids_;

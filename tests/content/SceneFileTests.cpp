@@ -148,6 +148,68 @@ TEST_F(SceneFiles, EachKindOfErrorNamesFilePlaceAndProblemAndLoadsNothing) {
     }
 }
 
+TEST_F(SceneFiles, IncludedObjectFilesJoinTheSceneAndTheirErrorsNameThem) {
+    fs::create_directories(dir / "screen");
+    Write("screen/panels.json", R"({
+      "description": "a screen kept in its own file",
+      "templates": [{"name": "Row", "components": [{"type": "Wanderer", "fields": {"buddy": "template:Row/Dot"}}],
+                     "children": [{"name": "Dot"}]}],
+      "objects": [{"name": "Panel", "components": [{"type": "Wanderer", "fields": {"leader": "#a", "buddy": "template:Pup"}}]}]
+    })");
+    std::string scene = kGoodScene;
+    scene.insert(scene.find("\"templates\""), "\"includes\": [\"screen/panels.json\"],\n  ");
+    Engine e;
+    LoadScene(e, Write("with-screen.scene.json", scene));
+    GameObject* panel = e.scene().FindByPath("Panel");
+    ASSERT_TRUE(panel);
+    auto* w = panel->GetComponent<Wanderer>();
+    EXPECT_EQ(w->leader.get(), e.scene().FindByPath("Park/A")->GetComponent<Wanderer>());  // across files by id
+    EXPECT_EQ(w->buddy.get(), e.scene().GetTemplate("Pup"));                                 // a template of the scene
+    EXPECT_TRUE(e.scene().GetTemplate("Row"));
+    // the scene's objects come first, then the included ones
+    EXPECT_EQ(e.scene().objects().back()->name(), "Panel");
+
+    const BadCase cases[] = {
+        {"missing", R"({"includes": ["nope.json"], "objects": []})", "/includes/0", "no object file"},
+        {"twice", R"({"includes": ["screen/panels.json", "screen/../screen/panels.json"], "objects": []})", "/includes/1",
+         "included twice"},
+        {"notList", R"({"includes": "screen/panels.json", "objects": []})", "/includes", "expected an array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine bad;
+        const fs::path f = Write(std::string(c.label) + ".json", c.text);
+        try {
+            LoadScene(bad, f);
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& err) {
+            const std::string msg = err.what();
+            EXPECT_NE(msg.find(f.string()), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.where), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
+        }
+        EXPECT_TRUE(bad.scene().objects().empty());
+    }
+    // a fault inside an included file names that file and the place in it, and nothing stays
+    const fs::path part = Write("screen/broken.json",
+                                R"({"objects": [{"name": "Ok"}, {"name": "B", "components": [{"type": "Wanderer", "fields": {"leader": "Nowhere"}}]}]})");
+    const fs::path unknownKey = Write("screen/odd.json", R"({"settings": {}})");
+    for (const auto& [file, where] : {std::pair{part, std::string("/objects/1/components/0/fields/leader")},
+                                      std::pair{unknownKey, std::string("/settings")}}) {
+        Engine bad;
+        const std::string name = file.filename().string();
+        try {
+            LoadScene(bad, Write("uses-" + name, R"({"includes": ["screen/)" + name + R"("], "objects": [{"name": "Mine"}]})"));
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& err) {
+            const std::string msg = err.what();
+            EXPECT_NE(msg.find(file.string()), std::string::npos) << msg;
+            EXPECT_NE(msg.find(where), std::string::npos) << msg;
+        }
+        EXPECT_TRUE(bad.scene().objects().empty());
+    }
+}
+
 json RunDump(const fs::path& scene, uint64_t seed, const fs::path& dataDir) {
     RunOptions o;
     o.scene = scene;
