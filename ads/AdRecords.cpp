@@ -2,22 +2,11 @@
 
 #include <limits>
 
+#include "ads/JsonObject.h"
+
 namespace ash {
 
 namespace {
-
-bool ReadObject(const std::string& text, nlohmann::json& j, std::string& error) {
-    j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
-    return true;
-}
 
 void ReadTextKey(const nlohmann::json& j, const char* key, std::string& out) {
     auto it = j.find(key);
@@ -28,7 +17,7 @@ void ReadTextKey(const nlohmann::json& j, const char* key, std::string& out) {
 
 bool Message::Parse(const std::string& text, Message& out, std::string& error) {
     nlohmann::json j;
-    if (!ReadObject(text, j, error)) return false;
+    if (!ParseJsonObject(text, j, error)) return false;
     Message m;
     ReadTextKey(j, "function", m.function);
     ReadTextKey(j, "message", m.message);
@@ -43,7 +32,7 @@ bool Message::Parse(const std::string& text, Message& out, std::string& error) {
 
 bool ImageInfo::Parse(const std::string& text, ImageInfo& out, std::string& error) {
     nlohmann::json j;
-    if (!ReadObject(text, j, error)) return false;
+    if (!ParseJsonObject(text, j, error)) return false;
     ImageInfo i;
     ReadTextKey(j, "AdDes", i.AdDes);
     ReadTextKey(j, "mImageUrl", i.mImageUrl);

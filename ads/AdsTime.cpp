@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/JsonObject.h"
+
 namespace ash {
 
 AdsTime AdsTime::Defaults() {
@@ -84,15 +86,8 @@ private:
 }  // namespace
 
 bool AdsTime::Parse(const std::string& body, AdsTime& out, std::string& error, std::vector<std::string>& notes) {
-    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
+    nlohmann::json j;
+    if (!ParseJsonObject(body, j, error)) return false;
     AdsTime t;
     KeyReader r(j, notes);
     r.Read("status", t.status);
