@@ -1,6 +1,7 @@
 #pragma once
 /// A test with its own empty temporary folder (named after the test), removed afterwards.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +15,7 @@ struct TempDirTest : ::testing::Test {
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("ashgrove-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

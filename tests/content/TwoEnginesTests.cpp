@@ -1,5 +1,6 @@
 // Two engines in one process: each keeps its own managers, random stream, clock and log,
 // so stepping them in turn gives each the run it has alone.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +29,8 @@ struct TwoEngines : ::testing::Test {
     fs::path root;
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("ashgrove-two-engines-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ashgrove-two-engines-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(root);
     }
     void TearDown() override { fs::remove_all(root); }
@@ -59,7 +61,10 @@ struct TwoEngines : ::testing::Test {
 /// Steps `a` and `b` in turn, a frame each, until both are over; then each app quits, as
 /// the end of a run does.
 void StepInTurn(Runner& a, Runner& b) {
-    while (a.StepFrame() | b.StepFrame()) {
+    for (bool aOn = true, bOn = true; aOn || bOn;) {
+        // both step every turn, even once one of them is over
+        if (aOn) aOn = a.StepFrame();
+        if (bOn) bOn = b.StepFrame();
     }
     a.engine().Quit();
     b.engine().Quit();

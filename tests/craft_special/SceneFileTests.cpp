@@ -1,5 +1,6 @@
 // The special craft items as a scene file names them: every kind and designer field is
 // read, references and data assets included.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -46,7 +47,7 @@ const char* kScene = R"({
 
 TEST(SpecialSceneFile, EveryKindAndFieldIsRead) {
     RegisterAll();
-    const fs::path dir = fs::temp_directory_path() / "ashgrove-special-scene";
+    const fs::path dir = fs::temp_directory_path() / ("ashgrove-special-scene-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "ThingSO.json") << kAsset;

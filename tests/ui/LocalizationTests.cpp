@@ -52,7 +52,7 @@ TEST(LocalizationFiles, TheStartLanguageIsTheScenesSettingAndBadTablesAreReporte
     EXPECT_EQ(e.GetSystem<LocalizationSystem>().CurrentLanguage(), "Russian");
     EXPECT_EQ(e.GetSystem<LocalizationSystem>().GetLocalizedString("CRAFT", "?"), "Создать");
 
-    const auto dir = std::filesystem::temp_directory_path() / "ashgrove-ui-bad-table";
+    const auto dir = std::filesystem::temp_directory_path() / ("ashgrove-ui-bad-table-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "Bad.json") << R"({"kind": "LocalizationTable", "data": {"language": "English", "terms": {"CRAFT": 3}}})";

@@ -1,5 +1,6 @@
 // The screen picture: a well-formed SVG that holds what the player reads, and the CLI
 // option that draws it at a simulated second.
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,7 +44,7 @@ TEST_F(ScreenTest, ThePictureIsWellFormedAndHoldsTheLabelsOfWhatIsShown) {
 }
 
 TEST(ScreenshotOption, RunDrawsTheScreenAtTheAskedSecondAndTheScriptGoesOnPastBadInput) {
-    const auto out = std::filesystem::temp_directory_path() / "ashgrove-ui-shot";
+    const auto out = std::filesystem::temp_directory_path() / ("ashgrove-ui-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(out);
     const std::string base = std::string(ASHGROVE_EXE) + " run " + (kUiData / "screen.scene.json").string() +
                              " --quiet --data-dir " + (out / "data").string();
