@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-common=(-DASHGROVE_WERROR=ON)
+# line tables only (-g1): stack traces keep their files and lines, and the debug builds
+# take about a third less time and half the disk; a build for the debugger is configured apart
+common=(-DASHGROVE_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 case "${1:-}" in
   --sanitize)
     dir=build-asan
