@@ -31,7 +31,7 @@ struct TempDir {
     }
 };
 
-nlohmann::json Scene(const std::string& sceneUrl) {
+nlohmann::json SceneWithAdsUrl(const std::string& sceneUrl) {
     return {{"scene", "AdsScene"},
             {"settings",
              {{"adsConfigUrl", sceneUrl},
@@ -56,7 +56,7 @@ TEST(RunWithAdsConfig, TheRunUsesTheGivenAddressAndTheDumpShowsTheBridge) {
     TestHttpServer server({{"/cfg.json", Reply(200, R"({"ivTag": true, "ivTime": 30, "messageAdTag": true, "isShowIcon": true, "autoFullAdTime": 40})")}});
     ASSERT_TRUE(server.ok());
     TempDir dir;
-    RunOptions o = Options(dir, Scene(server.Url("/scene-own.json")), nlohmann::json::array({
+    RunOptions o = Options(dir, SceneWithAdsUrl(server.Url("/scene-own.json")), nlohmann::json::array({
                                                 {{"at", 1}, {"action", "adsRequest"}, {"call", "ShowInterstitial"}},
                                                 {{"at", 2}, {"action", "adsRequest"}, {"call", "ShowInterstitial"}},
                                                 {{"at", 3}, {"action", "adsRequest"}, {"call", "ShowReward"}, {"position", "speed"}},
@@ -92,7 +92,7 @@ TEST(RunWithAdsConfig, TheRunUsesTheGivenAddressAndTheDumpShowsTheBridge) {
 TEST(RunWithAdsConfig, SameRunSameDump) {
     TestHttpServer server({{"/cfg.json", Reply(200, R"({"ivTag": true, "ivTime": 3})")}});
     TempDir dir;
-    RunOptions o = Options(dir, Scene(server.Url("/cfg.json")), nlohmann::json::array({
+    RunOptions o = Options(dir, SceneWithAdsUrl(server.Url("/cfg.json")), nlohmann::json::array({
                                                 {{"at", 0.5}, {"action", "adsRequest"}, {"call", "ShowInterstitial"}},
                                                 {{"at", 4}, {"action", "adsRequest"}, {"call", "ShowInterstitial"}},
                                             }), 5);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fuzz/SaveReaderOracle.h"
+#include "tests/support/Files.h"
 
 namespace ash {
 namespace {
@@ -23,17 +24,10 @@ std::vector<fs::path> FilesIn(const char* folder) {
     return files;
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(FuzzCorpus, SeedsAreReadableSaves) {
     auto files = FilesIn("corpus");
     ASSERT_FALSE(files.empty());
-    for (const auto& f : files) EXPECT_TRUE(fuzz::CheckSaveReader(Slurp(f))) << f;
+    for (const auto& f : files) EXPECT_TRUE(fuzz::CheckSaveReader(test::ReadBytes(f))) << f;
 }
 
 TEST(FuzzCorpus, RegressionsAreHandled) {
@@ -41,7 +35,7 @@ TEST(FuzzCorpus, RegressionsAreHandled) {
     ASSERT_FALSE(files.empty());
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
-        fuzz::CheckSaveReader(Slurp(f));  // aborts on a broken property
+        fuzz::CheckSaveReader(test::ReadBytes(f));  // aborts on a broken property
     }
 }
 

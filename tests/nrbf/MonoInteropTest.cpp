@@ -18,6 +18,7 @@
 
 #include "SaveSamples.h"
 #include "persistence/SaveSerializer.h"
+#include "tests/support/Files.h"
 
 namespace ash {
 namespace {
@@ -73,13 +74,6 @@ int Mirror(const std::vector<std::string>& args, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 class MonoInterop : public ::testing::Test {
@@ -104,7 +98,7 @@ TEST_F(MonoInterop, FilesWrittenByMonoReadWithIdenticalValues) {
         std::string out;
         ASSERT_EQ(Mirror({"write", name, file.string()}, out), 0) << out;
         nrbf::ReadError err;
-        auto data = SaveSerializer::Read(Slurp(file), err);
+        auto data = SaveSerializer::Read(test::ReadBytes(file), err);
         ASSERT_TRUE(data) << err.ToString();
         EXPECT_EQ(test::DiffSaves(*test::MakeSample(name), *data), "");
     }
@@ -128,7 +122,7 @@ TEST_F(MonoInterop, BytesAreIdenticalToMonos) {
         fs::path file = dir_ / (name + ".mono");
         std::string out;
         ASSERT_EQ(Mirror({"write", name, file.string()}, out), 0) << out;
-        std::string mono = Slurp(file);
+        std::string mono = test::ReadBytes(file);
         std::string ours = serializer_.Write(*test::MakeSample(name));
         ASSERT_EQ(ours.size(), mono.size());
         size_t first = 0;
@@ -285,7 +279,7 @@ TEST_F(MonoInterop, RandomRecordsComeBackFromMonoByteForByte) {
         Spit(in, ours);
         std::string output;
         ASSERT_EQ(Mirror({"rewrite", in.string(), out.string()}, output), 0) << output;
-        std::string mono = Slurp(out);
+        std::string mono = test::ReadBytes(out);
         EXPECT_EQ(mono.size(), ours.size());
         EXPECT_TRUE(mono == ours);
         nrbf::ReadError err;

@@ -11,12 +11,6 @@
 namespace ash::test {
 namespace {
 
-nlohmann::json Signals(const std::string& name, std::vector<std::pair<int, std::string>> parts) {
-    nlohmann::json list = nlohmann::json::array();
-    for (auto& [id, tag] : parts) list.push_back({{"id", id}, {"tag", tag}});
-    return Module(name, "DelayForSignalByTagTutorial", list);
-}
-
 Transform* CameraOf(TutorialTown& t) { return t.Find("Main Camera")->transform(); }
 
 /// Where the demo camera (50 degrees down) sits to look at `p`: over the point where the

@@ -9,16 +9,6 @@
 namespace ash::test {
 namespace {
 
-nlohmann::json Signals(const std::string& name, std::vector<std::pair<int, std::string>> parts) {
-    nlohmann::json list = nlohmann::json::array();
-    for (auto& [id, tag] : parts) {
-        nlohmann::json p = {{"id", id}};
-        if (!tag.empty()) p["tag"] = tag;
-        list.push_back(p);
-    }
-    return Module(name, "DelayForSignalByTagTutorial", list);
-}
-
 nlohmann::json MetAtOnce(const std::string& name, std::vector<int> ids) {
     nlohmann::json list = nlohmann::json::array();
     for (int id : ids) list.push_back({{"id", id}, {"craftedItemsDataList", nlohmann::json::array()}});

@@ -38,6 +38,17 @@ inline nlohmann::json Module(const std::string& name, const std::string& kind, n
     return {{"name", name}, {"components", nlohmann::json::array({{{"type", kind}, {"fields", fields}}})}};
 }
 
+/// A module of signal waits: one part per (id, tag); an empty tag leaves the tag out.
+inline nlohmann::json Signals(const std::string& name, std::vector<std::pair<int, std::string>> parts) {
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& [id, tag] : parts) {
+        nlohmann::json p = {{"id", id}};
+        if (!tag.empty()) p["tag"] = tag;
+        list.push_back(p);
+    }
+    return Module(name, "DelayForSignalByTagTutorial", list);
+}
+
 /// A step naming the module object under "Tutorial" and a part id.
 inline nlohmann::json Step(const std::string& module, int id) {
     return {{"tutorialBlock", "Tutorial/" + module}, {"id", id}};
