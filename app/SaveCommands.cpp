@@ -81,7 +81,13 @@ int Write(const SaveArgs& a) {
         return 3;
     }
     SaveSerializer serializer(a.library);
-    if (!WriteFileAtomic(a.file, serializer.Write(*data), &error)) {
+    // the text is not needed any more; the file is about as long as the text was
+    const size_t textSize = text.size();
+    std::string().swap(text);
+    std::string bytes;
+    bytes.reserve(textSize);
+    serializer.Write(*data, bytes);
+    if (!WriteFileAtomic(a.file, bytes, &error)) {
         std::cerr << error << "\n";
         return 3;
     }

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/SaveJson.h"
+#include "persistence/SaveJsonParse.h"
 #include "persistence/SaveSerializer.h"
 
 namespace {
@@ -136,10 +137,25 @@ void BM_SaveReadJson(benchmark::State& state) {
     }
 }
 
+// what save write does with the text save show printed: read it, write the file's bytes
+void BM_SaveWriteFromJsonText(benchmark::State& state) {
+    const std::string& text = RecordJson();
+    ash::SaveSerializer serializer(kLibrary);
+    std::string out;
+    for (auto _ : state) {
+        ash::SaveJsonParseError error;
+        auto data = ash::SaveFromJsonText(text, error);
+        if (!data) state.SkipWithError(error.message.c_str());
+        serializer.Write(*data, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 BENCHMARK(BM_SaveWriteNrbf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveReadNrbf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWriteJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveReadJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWriteFromJsonText)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's real time per iteration (nanoseconds) for the summary.
 class RecordingReporter : public benchmark::ConsoleReporter {

@@ -4,6 +4,7 @@
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/vocabulary/SceneConventions.h"
+#include "craft/ContentReplacer.h"
 #include "expeditions/GoldenAirdropResource.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
@@ -25,6 +26,9 @@ Routine GoldenAirdropDelivery::CreateAirdropObject(Engine& engine, ResourceType 
         }
     GameObject* tmpl = SharedObjects::shared(engine)->GetAirdropPrefab(resource);
     if (!tmpl) co_return;  // logged by GetAirdropPrefab
+    // a seasonal crate stands in for the usual one while its period holds (asked at every
+    // delivery, so a crate restored from the save follows today's date, not the saved one)
+    if (ContentReplacer* replacer = scene.FindObjectOfType<ContentReplacer>()) tmpl = replacer->GetNewGameObject(tmpl);
     GameObject* crateObj = ads->CreateAirDrop(tmpl, true);
     auto* crate = crateObj ? crateObj->GetComponent<GoldenAirdropResource>() : nullptr;
     if (!crate) {

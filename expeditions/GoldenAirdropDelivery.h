@@ -2,7 +2,9 @@
 /// The golden delivery: a golden crate of one type falls at the drop zone. When a golden
 /// crate of that type is already in the scene the amount goes into it, and the new crate
 /// falls empty and vanishes on landing, so each type has one crate holding the sum. A
-/// delivery from a save record lands where the crate lay, without its landing sound.
+/// delivery from a save record lands where the crate lay, without its landing sound. The
+/// crate template is the type's golden template of SharedObjects, or what the scene's
+/// ContentReplacer puts in its place today.
 
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include "persistence/SaveJsonParse.h"
 
 #include "persistence/SaveCodecs.h"
+#include "persistence/SaveJsonFast.h"
 
 namespace ash::save {
 namespace {
@@ -257,6 +258,9 @@ private:
 namespace ash {
 
 std::shared_ptr<SavingData> SaveFromJsonText(std::string_view text, SaveJsonParseError& error) {
+    // the text save show prints is read the quick way; anything the quick reader leaves
+    // (and every error, with its message) is read again here
+    if (auto quick = save::QuickSaveFromJsonText(text)) return quick;
     auto data = std::make_shared<SavingData>();
     save::Path root{nullptr, {}};
     save::Reader reader;

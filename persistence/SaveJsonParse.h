@@ -4,6 +4,7 @@
 /// enumeration object, a dictionary) are gathered into a JSON value first. Accepts what
 /// SaveFromJson(parse(text)) accepts and gives the same record, with the same messages
 /// (a syntax error anywhere is reported before a misfit field, as a parse first would).
+/// Plain JSON is read the quick way first (SaveJsonFast.h), with the same result.
 
 #include <memory>
 #include <string>

@@ -44,6 +44,7 @@ std::string SavingManager::DefaultPath() const {
 
 void SavingManager::StartLoadData() {
     SetRefs();
+    NotePlacedSurvivors();
     const std::string folder = engine().dataFolder().persistentDataPath();
     if (folder.empty()) {
         // a run without a data folder would write "/SavedData" at the file system's root

@@ -23,6 +23,7 @@
 
 namespace ash {
 
+class AbstractResourceCollector;
 class ItemImprovement;
 class GameObject;
 
@@ -131,6 +132,14 @@ private:
     void CollectSkills();
     void CollectLootContainers();
     int CollectProducers();
+
+    /// The record id of a survivor without one: the prefix and its path in the tree as the
+    /// scene was loaded, not where it is now, so that one saved while on a truck or after
+    /// moving into the survivors' folder is found at its place at the next start.
+    std::string PlacedSurvivorId(AbstractResourceCollector* collector) const;
+    /// Notes the path of every survivor in the scene (at the load, before anything moves).
+    void NotePlacedSurvivors();
+    std::vector<std::pair<Ref<AbstractResourceCollector>, std::string>> placedSurvivorPaths_;
 
     int writeCount_ = 0;
     bool craftedSubscribed_ = false;

@@ -75,6 +75,19 @@ void SavingManager::CollectCraftItems() {
     savingData->craftItemsList = list;
 }
 
+void SavingManager::NotePlacedSurvivors() {
+    placedSurvivorPaths_.clear();
+    for (AbstractResourceCollector* c : engine().scene().FindObjectsOfType<AbstractResourceCollector>(true))
+        placedSurvivorPaths_.emplace_back(Ref<AbstractResourceCollector>(c),
+                                          std::string(kPlacedSurvivorIdPrefix) + c->gameObject()->Path());
+}
+
+std::string SavingManager::PlacedSurvivorId(AbstractResourceCollector* collector) const {
+    for (const auto& [ref, id] : placedSurvivorPaths_)
+        if (ref.get() == collector) return id;
+    return std::string(kPlacedSurvivorIdPrefix) + collector->gameObject()->Path();
+}
+
 void SavingManager::CollectCollectors() {
     auto list = NewSaveList<std::shared_ptr<CollectorData>>();
     if (Main* m = main.get())
@@ -84,8 +97,7 @@ void SavingManager::CollectCollectors() {
             if (!c->collectorData) c->collectorData = std::make_shared<CollectorData>();
             // spawned survivors carry a GUID; one placed in the scene is known by its place,
             // so that a restart finds it instead of spawning it twice
-            if (!c->collectorData->id || c->collectorData->id->empty())
-                c->collectorData->id = std::string(kPlacedSurvivorIdPrefix) + c->gameObject()->Path();
+            if (!c->collectorData->id || c->collectorData->id->empty()) c->collectorData->id = PlacedSurvivorId(c);
             c->collectorData->pos = ExtensionClasses::ConvertToVector3Serialized(c->transform()->position());
             c->collectorData->isEnable = c->isEnable;
             list->push_back(c->collectorData);

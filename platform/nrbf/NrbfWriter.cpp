@@ -50,13 +50,12 @@ int32_t Writer::IdOf(const void* object, bool& isNew) {
         isNew = false;
         return prevId_;
     }
-    int32_t value = counter_++;
-    auto [it, inserted] = objectIds_.try_emplace(object, value);
-    isNew = inserted;
+    const auto found = objectIds_.TryEmplace(object, counter_++);
+    isNew = found.inserted;
     prevKind_ = Prev::Object;
     prevObject_ = object;
-    prevId_ = it->second;
-    return it->second;
+    prevId_ = found.id;
+    return found.id;
 }
 
 int32_t Writer::IdOfString(std::string_view value, bool& isNew) {
@@ -64,13 +63,12 @@ int32_t Writer::IdOfString(std::string_view value, bool& isNew) {
         isNew = false;
         return prevId_;
     }
-    int32_t id = counter_++;
-    auto [it, inserted] = stringIds_.try_emplace(value, id);
-    isNew = inserted;
+    const auto found = stringIds_.TryEmplace(value, counter_++);
+    isNew = found.inserted;
     prevKind_ = Prev::String;
-    prevString_ = it->first;
-    prevId_ = it->second;
-    return it->second;
+    prevString_ = found.storedKey;
+    prevId_ = found.id;
+    return found.id;
 }
 
 void Writer::BeginValue() {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/nrbf/IdTable.h"
 #include "platform/nrbf/NrbfTypes.h"
 
 namespace ash::nrbf {
@@ -121,8 +122,8 @@ private:
     std::string_view prevString_;
     int32_t prevId_ = 0;
     int32_t pendingNulls_ = 0;
-    std::unordered_map<const void*, int32_t> objectIds_;
-    std::unordered_map<std::string_view, int32_t> stringIds_;
+    ObjectIdTable objectIds_;
+    StringIdTable stringIds_;
     std::unordered_map<std::string_view, MetaEntry> metadata_;
     std::deque<Pending> queue_;
     std::vector<Frame> frames_;

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "SaveSamples.h"
 #include "persistence/SaveJson.h"
+#include "persistence/SaveJsonFast.h"
 #include "persistence/SaveJsonParse.h"
 #include "persistence/SaveSerializer.h"
 
@@ -185,6 +187,122 @@ TEST(SaveJson, NotJsonIsReportedBeforeAFieldThatDoesNotFit) {
         EXPECT_TRUE(error.notJson);
         EXPECT_NE(error.message.find("[json.exception."), std::string::npos) << error.message;
     }
+}
+
+// The quick reader (save write's usual way) either declines a text or gives exactly the
+// record of the full reader; what save show prints, it takes.
+TEST(SaveJson, TheQuickReaderTakesWhatSaveShowPrintsAndAgreesOrDeclinesElsewhere) {
+    for (const auto& name : test::SampleNames())
+        for (bool names : {false, true}) {
+            SaveJsonOptions o;
+            o.names = names;
+            const std::string text = SaveToJson(*test::MakeSample(name), o).dump(names ? 2 : -1);
+            auto quick = save::QuickSaveFromJsonText(text);
+            ASSERT_TRUE(quick) << name;
+            EXPECT_EQ(test::DiffSaves(*test::MakeSample(name), *quick), "") << name;
+        }
+    struct Case {
+        std::string text;
+        bool taken;  ///< the quick reader must take it
+    };
+    const Case cases[] = {
+        {R"({})", true},
+        {" \t\r\n{ \"tutorialStep\" : 7 , \"comicsCount\" : -0 } \n", true},
+        {R"({"tutorialStep": 4, "tutorialStep": 5})", true},
+        {R"({"craftItemsList": [{"id": "a\"b\\c\/d\b\f\n\r\t", "name": "Café Склад 倉庫 🚚"}]})", true},
+        {R"({"craftItemsList": [{"id": null, "collectedList": null}, null], "collectorCraftData": null})", true},
+        {R"({"collectorDatasList": [{"pos": {"x": -0.0, "y": 1e-3, "z": 3.4028234663852886e38}}]})", true},
+        {R"({"airdropDatasList": [{"posX": "NaN", "posY": "-Infinity", "resourceType": {"value": 6, "name": "food"}}]})", true},
+        {R"({"backpackCollectedResources": [[4, 1.5], [5, 0]], "lastDateRateUsShown": {"ticks": 5, "kind": 1}})", true},
+        {R"({"lastDateRateUsShown": {"ticks": 5, "kind": 1, "ticks": 6}})", true},
+        // left to the full reader, or refused by both
+        {R"({"craftItemsList": [{"id": "\u0041\ud83d\ude9a"}]})", false},
+        {"\xEF\xBB\xBF{}", false},
+        {"{\"craftItemsList\": [{\"id\": \"\xC0\x80\"}]}", false},
+        {"{\"craftItemsList\": [{\"id\": \"\xED\xA0\x80\"}]}", false},
+        {"{\"craftItemsList\": [{\"id\": \"\xF4\x90\x80\x80\"}]}", false},
+        {"{\"craftItemsList\": [{\"id\": \"tab\there\"}]}", false},
+        {R"({"tutorialStep": 01})", false},
+        {R"({"tutorialStep": 1.0})", false},
+        {R"({"tutorialStep": 4294967296})", false},
+        {R"({"tutorialStep": 18446744073709551616})", false},
+        {R"({"tutorialStep": -9223372036854775809})", false},
+        {R"({"collectorDatasList": [{"pos": {"x": 1e-400}}]})", false},
+        {R"({"collectorDatasList": [{"pos": {"x": 1e400}}]})", false},
+        {R"({"collectorDatasList": [{"pos": {"x": 1e300}}]})", false},
+        {R"({"collectorDatasList": [{"pos": {"x": .5}}]})", false},
+        {R"({"collectorDatasList": [{"pos": {"x": 5.}}]})", false},
+        {R"({"collectorDatasList": [{"pos": {"x": -}}]})", false},
+        {R"({"tutorialStep": 1,})", false},
+        {R"({"craftItemsList": [1,]})", false},
+        {R"({"tutorialStep": 1} x)", false},
+        {R"({"tutorialStep": tru})", false},
+        {R"({"tutorial\u0053tep": 1})", false},
+        {R"({"unknown": 1})", false},
+        {R"({"backpackCollectedResources": [[4, 1.5], [4, 2.5]]})", false},
+        {R"({"airdropDatasList": [{"resourceType": {"value": 8, "name": "food"}}]})", false},
+        {R"({"craftItemsList": {}})", false},
+        {R"({"collectorCraftData": []})", false},
+        {R"([])", false},
+        {R"("text")", false},
+        {"", false},
+        {std::string("{\"tutorialStep\": 1}\0", 20), false},
+        {R"({"backpackCollectedResources": )" + std::string(40, '[') + std::string(40, ']') + "}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto quick = save::QuickSaveFromJsonText(c.text);
+        EXPECT_EQ(quick != nullptr, c.taken);
+        std::string error;
+        std::shared_ptr<SavingData> full;
+        const Json j = Json::parse(c.text, nullptr, false);
+        if (!j.is_discarded()) full = SaveFromJson(j, error);
+        if (quick) {
+            ASSERT_TRUE(full) << error;
+            EXPECT_EQ(test::DiffSaves(*full, *quick), "");
+        }
+        // and save write's reader gives what the full reader gives, quick or not
+        SaveJsonParseError parseError;
+        auto written = SaveFromJsonText(c.text, parseError);
+        EXPECT_EQ(written != nullptr, full != nullptr) << parseError.message;
+        if (written && full) {
+            EXPECT_EQ(test::DiffSaves(*full, *written), "");
+        }
+    }
+}
+
+// Damaged texts (bytes changed, dropped or repeated, from a fixed seed): whenever the
+// quick reader takes one, the full reader gives the same record.
+TEST(SaveJson, TheQuickReaderNeverTakesADamagedTextDifferently) {
+    SaveJsonOptions o;
+    o.names = true;
+    const std::string original = SaveToJson(*test::MakeSample("full"), o).dump();
+    const char alphabet[] = "{}[],:\"\\ 0123456789.-+eEtrufalsn\x80\xC3\xA9\xED\xF0";
+    std::mt19937 rng(15);
+    int taken = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = original;
+        const int edits = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < edits; ++k) {
+            const size_t at = rng() % text.size();
+            const char c = alphabet[rng() % (sizeof alphabet - 1)];
+            switch (rng() % 3) {
+                case 0: text[at] = c; break;
+                case 1: text.insert(at, 1, c); break;
+                default: text.erase(at, 1 + rng() % 4); break;
+            }
+        }
+        auto quick = save::QuickSaveFromJsonText(text);
+        if (!quick) continue;
+        ++taken;
+        const Json j = Json::parse(text, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << text;
+        std::string error;
+        auto full = SaveFromJson(j, error);
+        ASSERT_TRUE(full) << error << "\n" << text;
+        ASSERT_EQ(test::DiffSaves(*full, *quick), "") << text;
+    }
+    EXPECT_GT(taken, 0);  // some damage still reads (a digit changed, a space added)
 }
 
 }  // namespace
