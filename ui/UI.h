@@ -93,6 +93,11 @@ public:
     std::pair<std::string, std::string> GetLocalizedNameDescription(const IScriptableObjectData* data) const;
     /// The item whose craft the player ordered last and that is not finished yet.
     Ref<ItemImprovement> craftItem;
+    /// Each frame: UpdateExpeditionButton.
+    void Update() override;
+    /// The expedition button is usable exactly when the fleet can start an expedition
+    /// (GetButtonState of the transport manager).
+    void UpdateExpeditionButton();
     /// Answers the screen buttons' bindings "OnClickExpeditionBtn", "ShowAirPlanePanel".
     bool CallMethod(std::string_view name) override;
 };

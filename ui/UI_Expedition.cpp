@@ -41,6 +41,16 @@ GameObject* UI::OnClickExpeditionBtn() {
     return panel;
 }
 
+void UI::Update() { UpdateExpeditionButton(); }
+
+void UI::UpdateExpeditionButton() {
+    Button* b = expeditionBtn.get();
+    if (!b) return;
+    AbstractTransportManager* tm =
+        expeditionTransportManager ? expeditionTransportManager.get() : ExpeditionTransportManager::shared(*this);
+    b->interactable = tm && tm->GetButtonState();
+}
+
 void UI::ShowTruckTrainPanel() {
     // a finished craft leaves the order behind
     if (ItemImprovement* item = craftItem.get(); item && !item->isInImproveProgress) craftItem.reset();

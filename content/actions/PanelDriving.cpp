@@ -52,8 +52,14 @@ std::string StartExpedition(Engine& e, UI& ui, int survivors) {
     // the expedition button follows the fleet's state
     if (!m->GetButtonState())
         return "an expedition cannot start now (no garage built, one in process, or a load still on a truck)";
-    GameObject* panelObject = ui.OnClickExpeditionBtn();
-    ExpeditionPanel* panel = panelObject ? panelObject->GetComponent<ExpeditionPanel>() : nullptr;
+    ExpeditionPanel* panel = nullptr;
+    if (Button* b = ui.expeditionBtn.get()) {
+        if (std::string err = Press(b, "expedition"); !err.empty()) return err;
+        const std::vector<ExpeditionPanel*> open = e.scene().FindObjectsOfType<ExpeditionPanel>();
+        panel = open.empty() ? nullptr : open.back();
+    } else if (GameObject* panelObject = ui.OnClickExpeditionBtn()) {
+        panel = panelObject->GetComponent<ExpeditionPanel>();
+    }
     if (!panel) return "the expedition panel did not open (see the log)";
     std::string err = MoveSlider(panel->slider.get(), static_cast<float>(survivors), "crew");
     if (err.empty()) err = Press(panel->btn.get(), "OK");
