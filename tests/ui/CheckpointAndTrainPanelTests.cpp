@@ -72,6 +72,10 @@ TEST(CheckpointMarket, OpensOnATapPricesTheChoiceAndSellsForFuel) {
     d.Step(0.2);
     EXPECT_EQ(ui->bmSliderText->text, "0/13");
     EXPECT_EQ(ui->pSliderText->text, "0/7");
+    // the status icon shows the goods left
+    EXPECT_EQ(d.Get<Text>("ExpeditionScreen/HUD/KPPHelpIcon/BMCount")->text, "13/20");
+    EXPECT_EQ(d.Get<Text>("ExpeditionScreen/HUD/KPPHelpIcon/PCount")->text, "7/10");
+    EXPECT_FLOAT_EQ(d.Get<Image>("ExpeditionScreen/HUD/KPPHelpIcon/BMBar/Fill")->fillAmount, 13.0f / 20.0f);
     // the goods refill what was bought: one unit per 20 s period
     EXPECT_TRUE(ui->recoveryTimeText->gameObject()->activeSelf());
     EXPECT_TRUE(ui->recoveryTimeText1->gameObject()->activeSelf());
