@@ -14,12 +14,13 @@
 #include "content/SceneLoader.h"
 #include "platform/loop/Engine.h"
 #include "tests/support/FreshDataDir.h"
+#include "tests/support/LoadedLevel.h"
 
 namespace ash::test {
 
 inline const std::filesystem::path kDemoDir = std::filesystem::path(ASHGROVE_SOURCE_DIR) / "data" / "demo";
 
-class DemoScreen {
+class DemoScreen : public LoadedLevel {
 public:
     /// Loads data/demo/`file`; `before` runs on the engine before the scene is loaded
     /// (preferences), `edit` may change the scene document.
@@ -38,34 +39,12 @@ public:
         LoadScene(*engine, doc, kDemoDir / file);
     }
 
-    Engine& e() { return *engine; }
-    GameObject* Go(const std::string& path) {
-        GameObject* g = engine->scene().FindByPath(path);
-        EXPECT_NE(g, nullptr) << path;
-        return g;
-    }
-    template <class T>
-    T* Get(const std::string& path) {
-        GameObject* g = Go(path);
-        return g ? g->GetComponent<T>() : nullptr;
-    }
-    void Step(double seconds) {
-        engine->MakeCurrent();
-        engine->RunFor(seconds);
-    }
-    /// Runs a script action now; its error text ("" = done).
-    std::string Act(const nlohmann::json& action) {
-        engine->MakeCurrent();
-        return ActionRegistry::Global().Run(action, *engine);
-    }
     /// A tap on a widget or scene object by path, as the player's finger, then a few frames.
     std::string Tap(const std::string& path) {
         std::string err = Act({{"action", "tap"}, {"object", path}});
         Step(0.1);
         return err;
     }
-
-    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace ash::test
