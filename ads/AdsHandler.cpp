@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "ui/AirPlanePanelUI.h"
 #include "ui/AirdropPanelUI.h"
 #include "ui/UI.h"
 
@@ -134,6 +135,12 @@ void AdsHandler::OnClickAirdropBtn() {
     if (!crate) return;
     if (UI* u = ui ? ui.get() : UI::shared(*this)) u->ShowAirPlanePanel();
     lastAirdrop = airdropsList.empty() ? Ref<IAirdropExtension>() : airdropsList.back();
+    // the offer shows what the crate holds
+    if (UI* u = ui ? ui.get() : UI::shared(*this); u && u->airPlanePanel)
+        if (AirPlanePanelUI* offer = u->airPlanePanel->GetComponentInChildren<AirPlanePanelUI>(true); offer && lastAirdrop)
+            offer->ShowResources(lastAirdrop->GetRemainResourceCount(ResourceType::buildingMaterial),
+                                 lastAirdrop->GetRemainResourceCount(ResourceType::parts),
+                                 lastAirdrop->GetRemainResourceCount(ResourceType::fuel));
     if (Rigidbody* body = crate->GetComponent<Rigidbody>()) body->isKinematic = true;
     crate->SetActive(false);
     SetAirPlaneDefaultPos();

@@ -243,6 +243,8 @@ void SavingManager::ResetSavingData() {
     fresh->rateUsStarsCount = old->rateUsStarsCount;
     fresh->sceneIndex = old->sceneIndex;
     fresh->tutorialStep = old->tutorialStep;
+    // the comics seen so far: each level's comic shows once, also after a level change
+    fresh->comicsCount = old->comicsCount;
     fresh->airdropDatasList = old->airdropDatasList ? old->airdropDatasList : NewSaveList<std::shared_ptr<AirdropData>>();
     savingData = fresh;
     SaveData(false);

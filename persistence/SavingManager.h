@@ -95,8 +95,8 @@ public:
     void RemoveResourceFromBackpack(ResourceType type, float count);
 
     // ---- level change and developer controls ----
-    /// A fresh record keeping the tutorial step, sound switches, rating data and golden
-    /// airdrops; written once, then saving is frozen (dontSave).
+    /// A fresh record keeping the tutorial step, sound switches, rating data, the comics
+    /// seen and golden airdrops; written once, then saving is frozen (dontSave).
     void ResetSavingData();
     /// Deletes the save file and the preference "sceneIndex"; logs "Saved Data Destroyed".
     void DestroyData();

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/vocabulary/IScriptableObjectData.h"
+#include "platform/ui/ScreenFollower.h"
 #include "producers/AbstractResourceProducer.h"
+#include "ui/UI.h"
 
 namespace ash {
 
@@ -52,7 +54,15 @@ void AirdropPanelUI::SetParameters(GameObject* caller, Transform* point) {
     SetRefs();
     resourceProducer = Ref<AbstractResourceProducer>(caller ? caller->GetComponent<AbstractResourceProducer>() : nullptr);
     if (Text* t = titleText.get())
-        if (AbstractResourceProducer* p = resourceProducer.get(); p && p->SOData) t->text = p->SOData->GetAssetName();
+        if (AbstractResourceProducer* p = resourceProducer.get(); p && p->SOData) {
+            UI* u = ui ? ui.get() : UI::shared(*this);
+            t->text = u ? u->GetLocalizedNameDescription(p->SOData.get()).first : p->SOData->GetAssetName();
+        }
+}
+
+void AirdropPanelUI::LateUpdate() {
+    if (AbstractResourceProducer* p = resourceProducer.get())
+        PlaceOverWorldPoint(*transform(), p->transform()->position(), {0.0f, kRaise, 0.0f});
 }
 
 void AirdropPanelUI::SetCollectings(float buildingMaterials, float parts, float food, float fuel) {

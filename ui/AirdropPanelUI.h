@@ -57,7 +57,11 @@ public:
         f.Field("titleText", &AirdropPanelUI::titleText);
     }
 
-    /// The caller's producer becomes resourceProducer; the title is its data's name.
+    /// Raised above the crate, in the panel's parent's units.
+    static constexpr float kRaise = 80.0f;
+    /// Each frame, while the crate exists: the panel over the crate's screen point, raised.
+    void LateUpdate() override;
+    /// The caller's producer becomes resourceProducer; the title is its data's localized name.
     void SetParameters(GameObject* caller, Transform* point) override;
     /// Every row hidden with a full fill; each amount above 0 shows its row and becomes its
     /// maximum; then ShowRemainResources with the same amounts.

@@ -4,6 +4,16 @@
 #include "ui/AirdropPanelUI.h"
 #include "ui/BigLootContainerUI.h"
 #include "ui/TapPanel.h"
+#include "ui/AirPlanePanelUI.h"
+#include "ui/Comics.h"
+#include "ui/ExpeditionPanel.h"
+#include "ui/HowToUploadPanelUI.h"
+#include "ui/KPPHelpIconUI.h"
+#include "ui/KPPUI.h"
+#include "ui/RateUs.h"
+#include "ui/SettingsPanel.h"
+#include "ui/SimplePanel.h"
+#include "ui/TooltipScaleUpAnimation.h"
 
 namespace ash {
 
@@ -11,6 +21,16 @@ void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Register<BigLootContainerUI>();
     reg.Register<TapPanel>();
     reg.Register<AirdropPanelUI>();
+    reg.Register<AirPlanePanelUI>();
+    reg.Register<Comics>();
+    reg.Register<ExpeditionPanel>();
+    reg.Register<HowToUploadPanelUI>();
+    reg.Register<KPPHelpIconUI>();
+    reg.Register<KPPUI>();
+    reg.Register<RateUs>();
+    reg.Register<SettingsPanel>();
+    reg.Register<SimplePanel>();
+    reg.Register<TooltipScaleUpAnimation>();
 }
 
 }  // namespace ash

@@ -5,12 +5,16 @@
 #include "core/vocabulary/SceneConventions.h"
 #include "expeditions/AirPlane.h"
 #include "core/vocabulary/ILootContainer.h"
+#include "core/vocabulary/IScriptableObjectData.h"
 #include "core/vocabulary/ISoundMusic.h"
+#include "craft/ItemImprovement.h"
 #include "core/vocabulary/ITutorial.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Panel.h"
+#include "ui/UI.h"
 
 namespace ash {
 
@@ -37,6 +41,14 @@ void TapPanel::OnObjectTapped(GameObject* hit) {
     if (ILootContainer* c = h->GetComponentInParent<ILootContainer>()) {
         c->OnPlayerTapObject();
         if (ISoundMusic* s = soundMusic.get()) s->PlaySound(SoundType::clickBtn);
+    }
+    if (!h) return;
+    UI* u = ui ? ui.get() : UI::shared(*this);
+    if (h->CompareTag(kTruckTrainTag) && u) u->ShowTruckTrainPanel();
+    if (!h) return;
+    if (ItemImprovement* item = h->GetComponentInParent<ItemImprovement>()) {
+        const std::shared_ptr<IScriptableObjectData> data = item->GetSOData();
+        if (data && data->GetCraftItem() == ResourceType::kpp && u && u->kppPanel) TogglePanel(*u->kppPanel);
     }
     if (!h) return;
     if (h->GetComponent<AirPlane>())

@@ -6,7 +6,11 @@
 ///  1. while the tutorial runs, H is reported as the current step's goal;
 ///  2. when H or a parent is a loot container, the container's OnPlayerTapObject runs and
 ///     the click sound plays;
-///  3. when H carries the supply plane (AirPlane), AdsHandler offers an airdrop.
+///  3. when H is tagged "TruckTrain", the train craft panel opens (UI::ShowTruckTrainPanel);
+///  4. when H or a parent is the checkpoint (a craft item whose data names kpp), the
+///     checkpoint market opens or closes;
+///  5. when H carries the supply plane (AirPlane), AdsHandler offers an airdrop.
+/// All that apply run, in this order. A touch that moved (a drag) is no tap: nothing.
 
 #include "core/MainRefs.h"
 #include "platform/math/Math.h"
@@ -20,6 +24,8 @@ class TapPanel : public MainRefs {
 public:
     /// Ray length, world units.
     static constexpr float kRayLength = 100.0f;
+    /// Tag of the train truck.
+    static constexpr const char* kTruckTrainTag = "TruckTrain";
 
     /// Reads this frame's taps.
     void Update() override;

@@ -1,11 +1,14 @@
-// Script actions of the expedition and the airdrops, as the panels will call them: the
-// wall clock moved on as if the app had been away, an expedition started with a crew
-// size, the load released with or without the bonus, the airdrop offer answered, a golden
-// order button pressed. The plane itself is tapped with "tap" through the world tap.
+// Script actions of the expedition and the airdrops: the wall clock moved on as if the
+// app had been away, an expedition started with a crew size (through the expedition
+// panel when the screen has one), the load released with or without the bonus, the
+// airdrop offer answered (through its panel's controls when there is one), a golden
+// order button pressed, the train's fillings loaded through the loading panel. The plane
+// itself is tapped with "tap" through the world tap.
 #include <cmath>
 
 #include "ads/AdsHandler.h"
 #include "content/ActionRegistry.h"
+#include "content/actions/PanelDriving.h"
 #include "core/vocabulary/EnumParse.h"
 #include "expeditions/ExpeditionTransportManager.h"
 #include "expeditions/GoldenAirdropBtn.h"
@@ -73,6 +76,8 @@ void RegisterExpeditionActions(ActionRegistry& r) {
             const double n = actions::NumberArg(a, "survivors", err);
             if (!err.empty()) return err;
             if (n != std::floor(n) || n < 1 || n > 10000) return "\"survivors\" must be a whole number of at least 1";
+            // a screen with the expedition panel starts it through the panel
+            if (UI* u = UI::shared(e); u && panels::HasExpeditionPanel(*u)) return panels::StartExpedition(e, *u, static_cast<int>(n));
             if (!m->GetButtonState())
                 return "an expedition cannot start now (no garage built, one in process, or a load still on a truck)";
             m->CreateTransportTarget(TrasportTargetType::expedition, static_cast<int32_t>(n));
@@ -103,6 +108,11 @@ void RegisterExpeditionActions(ActionRegistry& r) {
             std::string err;
             bool accept = false;
             if (!BoolArg(a, "accept", accept, err)) return err;
+            if (UI* u = UI::shared(e)) {
+                bool handled = false;
+                std::string answer = panels::AnswerAirdrop(e, *u, accept, handled);
+                if (handled) return answer;
+            }
             IAirdropExtension* crate = ads->lastAirdrop.get();
             Transform* t = crate ? crate->GetTransform() : nullptr;
             if (!t || t->gameObject()->activeSelf()) return "no airdrop is on offer (tap the plane first)";
@@ -112,6 +122,21 @@ void RegisterExpeditionActions(ActionRegistry& r) {
             return {};
         },
         "{\"accept\": BOOL}: answer the airdrop offer: the crate falls, or it is gone");
+    r.Register(
+        "loadTrain",
+        [](const nlohmann::json& a, Engine& e) -> std::string {
+            std::string err;
+            GameObject* fill = actions::ObjectArg(a, e, err);
+            if (!fill) return err;
+            float food = 0, fuel = 0;
+            if (!actions::AmountArg(a, "food", food, err, true) || !actions::AmountArg(a, "fuel", fuel, err, true)) return err;
+            if (food <= 0 && fuel <= 0) return "needs \"food\": N or \"fuel\": N above 0";
+            UI* u = UI::shared(e);
+            if (!u) return "no UI in the scene";
+            return panels::LoadTrain(e, *u, *fill, food, fuel);
+        },
+        "{\"object\": FILL ITEM PATH, \"food\"?: N, \"fuel\"?: N}: load the train's filling through the train "
+        "loading panel: its slider set, OK pressed");
     r.Register(
         "orderGoldenAirdrop",
         [](const nlohmann::json& a, Engine& e) -> std::string {

@@ -1,12 +1,15 @@
-// Script actions on the special craft items, as the upgrade and checkpoint panels use
-// them: one survivor-skill upgrade, one checkpoint trade.
+// Script actions on the special craft items: one survivor-skill upgrade, one checkpoint
+// trade (through the checkpoint market when the screen has one).
 #include <cmath>
 
 #include "content/ActionRegistry.h"
+#include "content/actions/PanelDriving.h"
 #include "core/vocabulary/EnumParse.h"
 #include "craft/HumanCraft.h"
 #include "craft/KPP.h"
 #include "platform/loop/Engine.h"
+#include "ui/KPPUI.h"
+#include "ui/UI.h"
 
 namespace ash {
 
@@ -53,11 +56,22 @@ void RegisterSpecialCraftActions(ActionRegistry& r) {
             float bm = 0, parts = 0;
             if (!kpp || !actions::AmountArg(a, "buildingMaterial", bm, err, true) || !actions::AmountArg(a, "parts", parts, err, true))
                 return err;
+            ResourceType pay = ResourceType::food;
+            if (a.contains("pay")) {
+                const std::string currency = actions::StringArg(a, "pay", err);
+                if (!err.empty() || (currency != "food" && currency != "fuel")) return std::string("\"pay\" must be \"food\" or \"fuel\"");
+                pay = currency == "fuel" ? ResourceType::fuel : ResourceType::food;
+            }
+            // a screen with the checkpoint market trades through it, paying its price
+            if (UI* u = UI::shared(e); u && u->kppPanel)
+                if (KPPUI* market = u->kppPanel->GetComponentInChildren<KPPUI>(true))
+                    return panels::TradeAtCheckpoint(*market, *u->kppPanel, bm, parts, pay);
             if (!kpp->GenerateResources(bm, parts)) return std::string("no goods were put down (see the log)");
             return std::string();
         },
-        "{\"object\": PATH, \"buildingMaterial\"?: N, \"parts\"?: N}: the checkpoint puts down bought goods "
-        "(the panel has taken the price already)");
+        "{\"object\": PATH, \"buildingMaterial\"?: N, \"parts\"?: N, \"pay\"?: \"food\"|\"fuel\"}: buy goods at the "
+        "checkpoint: through the checkpoint market (sliders, then the buy button) when the screen has one, else the "
+        "checkpoint puts the goods down with the price taken already");
 }
 
 }  // namespace ash

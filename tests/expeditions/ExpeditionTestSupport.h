@@ -23,13 +23,14 @@
 #include "expeditions/PickupTruck.h"
 #include "platform/loop/Engine.h"
 #include "survivors/HumanCollector.h"
+#include "tests/support/LoadedLevel.h"
 
 namespace ash::test {
 
 inline const std::filesystem::path kLevel =
     std::filesystem::path(ASHGROVE_SOURCE_DIR) / "tests" / "expeditions" / "expedition.scene.json";
 
-class ExpeditionWorld {
+class ExpeditionWorld : public LoadedLevel {
 public:
     /// Loads the level; `edit` may change the scene document first.
     explicit ExpeditionWorld(uint64_t seed = 1, const std::function<void(nlohmann::json&)>& edit = {},
@@ -45,17 +46,6 @@ public:
         LoadScene(*engine, doc, kLevel);
     }
 
-    Engine& e() { return *engine; }
-    GameObject* Go(const std::string& path) {
-        GameObject* g = engine->scene().FindByPath(path);
-        EXPECT_NE(g, nullptr) << path;
-        return g;
-    }
-    template <class T>
-    T* Get(const std::string& path) {
-        GameObject* g = Go(path);
-        return g ? g->GetComponent<T>() : nullptr;
-    }
     ExpeditionTransportManager* Manager() { return Get<ExpeditionTransportManager>("Managers"); }
     ExpeditionHandler* Handler() { return Get<ExpeditionHandler>("ExpeditionPoint"); }
     AdsHandler* Ads() { return Get<AdsHandler>("Managers"); }
@@ -64,28 +54,10 @@ public:
     HumanCraft* Human() { return Get<HumanCraft>("Craft/Human"); }
     float Stock(const std::string& storage, ResourceType t) { return Storage(storage)->GetAlreadyCollectedResource(t); }
 
-    void Step(double seconds) {
-        engine->MakeCurrent();
-        engine->RunFor(seconds);
-    }
-    /// Steps until `done` holds or `limit` simulated seconds pass; whether it held.
-    bool StepUntil(const std::function<bool()>& done, double limit) {
-        engine->MakeCurrent();
-        const double end = engine->frameTime() + limit;
-        while (!done() && engine->frameTime() < end) engine->Step();
-        return done();
-    }
-    /// Runs a script action now; its error text ("" = done).
-    std::string Act(const nlohmann::json& action) {
-        engine->MakeCurrent();
-        return ActionRegistry::Global().Run(action, *engine);
-    }
     void Receive(const std::string& storage, ResourceType t, float n) {
         engine->MakeCurrent();
         Storage(storage)->ReceiveResource(t, n, false);
     }
-
-    std::unique_ptr<Engine> engine;
 };
 
 /// Sets a designer field of the first component of `type` on the object at `path` (a
