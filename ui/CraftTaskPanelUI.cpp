@@ -231,7 +231,7 @@ void CraftTaskPanelUI::SetParametersToMaskPanel(const NeedOtherResource& item, I
         if (std::optional<Sprite> s = so->GetResourceSprite(item.needResource)) img->sprite = *s;
     std::shared_ptr<IScriptableObjectData> data = needResource ? needResource->GetSOData() : nullptr;
     if (Text* t = maskNeedResourceText.get(); t && data) {
-        const std::string n = data->GetValueByTag("Name", "string").AsString();
+        const std::string n = UI::DataName(data.get());
         UI* u = ui ? ui.get() : UI::shared(*this);
         t->text = u ? u->GetLocalizedString(n + "Name", n) : n;
     }

@@ -9,6 +9,7 @@
 #include "core/vocabulary/ICraftPanelUI.h"
 #include "core/vocabulary/ISoundMusic.h"
 #include "core/vocabulary/ITutorial.h"
+#include "core/vocabulary/TagValue.h"
 #include "craft/AbstractStorage.h"
 #include "craft/HumanCraft.h"
 #include "craft/ItemImprovement.h"
@@ -91,6 +92,10 @@ bool UI::CallMethod(std::string_view name) {
     else if (name == "ShowTruckTrainPanel") ShowTruckTrainPanel();
     else if (name == "HideTruckTrainPanel") HideTruckTrainPanel();
     else if (name == "SetCheatSpeed") SetCheatSpeed();
+    else if (name == "OnClickEndLevelBtn") {
+        Button* b = endGamePanel ? endGamePanel->GetComponentInChildren<Button>() : nullptr;
+        OnClickEndLevelBtn(b);
+    }
     else if (name == "HidePathBlock") HidePathBlock(nullptr);
     else if (name == "SortRequaredResourcesList") SortRequaredResourcesList();
     else if (name == "SortRequaredFoodList") SortRequaredFoodList();
@@ -430,11 +435,50 @@ std::string UI::GetLocalizedString(const std::string& key, const std::string& de
     return Localization::Get(key, defaultValue);
 }
 
+std::string UI::DataName(const IScriptableObjectData* data) {
+    if (!data) return {};
+    // an asset without a "Name" tag goes by its own name rather than failing the panel
+    const TagValue name = data->GetValueByTag("Name", "string");
+    return name.IsString() ? name.AsString() : data->GetAssetName();
+}
+
 std::pair<std::string, std::string> UI::GetLocalizedNameDescription(const IScriptableObjectData* data) const {
     if (!data) return {};
-    const std::string n = data->GetValueByTag("Name", "string").AsString();
-    const std::string d = data->GetValueByTag("Description", "string").AsString();
+    const std::string n = DataName(data);
+    const TagValue description = data->GetValueByTag("Description", "string");
+    const std::string d = description.IsString() ? description.AsString() : std::string();
     return {GetLocalizedString(n + "Name", n), GetLocalizedString(n + "Description", d)};
+}
+
+// ------------------------------------------------------------------ reading the screen
+
+std::vector<std::pair<std::string, GameObject*>> UI::Panels() const {
+    return {{"craftPanel", craftPanel.get()},
+            {"improveCollectorsPanel", improveCollectorsPanel.get()},
+            {"truckTrainCraftPanel", truckTrainCraftPanel.get()},
+            {"kppPanel", kppPanel.get()},
+            {"truckTrainCraftPanelMini", truckTrainCraftPanelMini.get()},
+            {"howToUploadPanel", howToUploadPanel.get()},
+            {"airPlanePanel", airPlanePanel.get()},
+            {"moreExpeditionResourcesForAdsPanel", moreExpeditionResourcesForAdsPanel.get()},
+            {"settingsPanel", settingsPanel.get()},
+            {"languagePanel", languagePanel.get()},
+            {"rateUsPanel", rateUsPanel.get()},
+            {"endGamePanel", endGamePanel.get()}};
+}
+
+GameObject* UI::PanelByName(std::string_view field) const {
+    for (const auto& [name, panel] : Panels())
+        if (name == field) return panel;
+    return nullptr;
+}
+
+GameObject* UI::PanelToggledBy(std::string_view method) const {
+    if (method == "OnClickCraftBtn") return craftPanel.get();
+    if (method == "OnClickUpgradeBtn") return improveCollectorsPanel.get();
+    if (method == "ShowTruckTrainPanel" || method == "HideTruckTrainPanel") return truckTrainCraftPanel.get();
+    if (method == "ShowAirPlanePanel") return airPlanePanel.get();
+    return nullptr;
 }
 
 // ------------------------------------------------------------------ dump
@@ -443,15 +487,8 @@ void UI::DumpState(nlohmann::json& out) const {
     out["airPlanePanelOpen"] = IsOpen(airPlanePanel.get());
     out["moreExpeditionResourcesForAdsPanelOpen"] = IsOpen(moreExpeditionResourcesForAdsPanel.get());
     nlohmann::json open = nlohmann::json::array();
-    const std::pair<const char*, const Ref<GameObject>*> panels[] = {
-        {"craftPanel", &craftPanel},         {"improveCollectorsPanel", &improveCollectorsPanel},
-        {"truckTrainCraftPanel", &truckTrainCraftPanel}, {"kppPanel", &kppPanel},
-        {"truckTrainCraftPanelMini", &truckTrainCraftPanelMini}, {"howToUploadPanel", &howToUploadPanel},
-        {"airPlanePanel", &airPlanePanel},   {"moreExpeditionResourcesForAdsPanel", &moreExpeditionResourcesForAdsPanel},
-        {"settingsPanel", &settingsPanel},   {"languagePanel", &languagePanel},
-        {"rateUsPanel", &rateUsPanel},       {"endGamePanel", &endGamePanel}};
-    for (const auto& [name, ref] : panels)
-        if (IsOpen(ref->get())) open.push_back(name);
+    for (const auto& [name, panel] : Panels())
+        if (IsOpen(panel)) open.push_back(name);
     out["openPanels"] = std::move(open);
     nlohmann::json buttons = nlohmann::json::object();
     const std::pair<const char*, const Ref<Button>*> btns[] = {

@@ -189,8 +189,18 @@ public:
     // ---- text ----
     /// The term in the current language, or `defaultValue`.
     std::string GetLocalizedString(const std::string& key, const std::string& defaultValue) const;
+    /// The asset's text tagged "Name"; the asset's own name when it has none.
+    static std::string DataName(const IScriptableObjectData* data);
     /// (name, description) of a designer data asset by its "Name" and "Description" tags.
     std::pair<std::string, std::string> GetLocalizedNameDescription(const IScriptableObjectData* data) const;
+
+    // ---- reading the screen ----
+    /// The panel of a field name ("craftPanel", "truckTrainCraftPanel" …), or none.
+    GameObject* PanelByName(std::string_view field) const;
+    /// The panels by field name, in the table's order.
+    std::vector<std::pair<std::string, GameObject*>> Panels() const;
+    /// The panel a binding of this screen toggles ("OnClickCraftBtn" → craftPanel …), or none.
+    GameObject* PanelToggledBy(std::string_view method) const;
 
     /// Open panels, button states, counters, craftItem and the needs lists.
     void DumpState(nlohmann::json& out) const override;
