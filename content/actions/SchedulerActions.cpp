@@ -109,6 +109,20 @@ void RegisterSchedulerActions(ActionRegistry& r) {
         },
         "{\"id\"|\"type\"|\"item\": X, \"resources\"?: [{\"resourceType\": T, \"count\": N}]}: order a craft item's "
         "next level (or the given amounts), as the Craft button does");
+    r.Register(
+        "craftInstantly",
+        [](const nlohmann::json& a, Engine& e) {
+            std::string err;
+            ItemImprovement* item = FindCraftItem(a, e, err);
+            if (!item) return err;
+            UI* u = UI::shared(e);
+            if (!u) return std::string("no main screen (UI) in the scene");
+            if (item->craftTimer.isTimerActive) return "craft item \"" + item->gameObject()->Path() + "\" is assembling already";
+            u->CraftItemChit(item, false);
+            return std::string();
+        },
+        "{\"id\"|\"type\"|\"item\": X}: developer control: the item's next level at once (its assembling starts "
+        "with no time)");
 }
 
 }  // namespace ash

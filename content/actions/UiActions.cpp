@@ -129,6 +129,15 @@ void RegisterUiActions(ActionRegistry& r) {
                    "that cannot be pressed is an error"
                  : "{\"panel\": NAME|PATH}: close a panel by pressing the screen's button for it (its close button "
                    "or the button that toggles it); a closed panel or no usable button is an error");
+    r.Register(
+        "cheatSpeed",
+        [](const nlohmann::json&, Engine& e) {
+            UI* u = UI::shared(e);
+            if (!u) return std::string("no main screen (UI) in the scene");
+            u->SetCheatSpeed();
+            return std::string();
+        },
+        "{}: developer control: the assembling speed factor switches between 1 and 10");
 }
 
 }  // namespace ash
