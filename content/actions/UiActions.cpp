@@ -3,6 +3,7 @@
 #include "content/ActionRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
 #include "producers/taps/ClickablesContainersHandler.h"
 #include "ui/BigLootContainerUI.h"
 #include "ui/UI.h"
@@ -46,6 +47,13 @@ GameObject* PanelArg(const nlohmann::json& a, Engine& e, UI* u, std::string& err
             }
     nlohmann::json byPath = {{"object", name}};
     GameObject* go = actions::ObjectArg(byPath, e, err);
+    if (go && !go->GetComponent<Panel>()) {
+        if (u)
+            for (const auto& [field, panel] : u->Panels())
+                if (panel == go) return go;
+        err = "\"" + go->Path() + "\" is not a panel";
+        return nullptr;
+    }
     if (!go) {
         std::string known;
         if (u)
