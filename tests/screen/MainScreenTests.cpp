@@ -3,6 +3,9 @@
 // truck tap during a train part's craft, and the end of the level.
 #include <gtest/gtest.h>
 
+#include "ads/MaxSDKHandler.h"
+#include "content/ActionRegistry.h"
+#include "content/SceneLoader.h"
 #include "craft/HumanCraft.h"
 #include "craft/TrainFillCraftItem.h"
 #include "tests/screen/ScreenTestSupport.h"
@@ -207,6 +210,66 @@ INSTANTIATE_TEST_SUITE_P(Parts, EndOfLevelMissing,
                                            MissingPartCase{"fourteenthWheel", ResourceType::trainWheel},
                                            MissingPartCase{"foodFill", ResourceType::trainFillFood}),
                          [](const ::testing::TestParamInfo<MissingPartCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+// ---------------------------------------------------------------- the ad wrapper
+
+class AdAwarePanels : public ScreenScene {};
+
+TEST_F(AdAwarePanels, TheBannerFollowsTheCraftPanelAndTheLoadButtonSkipsOneVideo) {
+    BeginScreen();
+    End();
+    MaxSDKHandler* ads = managers.maxSdk;
+    ui->ShowHidePanel(craftPanel);
+    EXPECT_TRUE(craftPanel->activeSelf());
+    EXPECT_TRUE(ads->bannerShown);
+    ui->dontShowVideoAds = true;
+    ui->ShowHidePanel(craftPanel);
+    EXPECT_FALSE(craftPanel->activeSelf());
+    EXPECT_FALSE(ads->bannerShown);
+    EXPECT_FALSE(ui->dontShowVideoAds);  // one close only
+    // a panel that does not hide the game leaves the banner alone
+    ui->ShowHidePanel(endPanel);
+    EXPECT_TRUE(endPanel->activeSelf());
+    EXPECT_FALSE(ads->bannerShown);
+}
+
+TEST_F(AdAwarePanels, WithoutTheAdWrapperTheFourPanelsStayAsTheyAre) {
+    BeginScreen();
+    End();
+    scene().DestroyImmediate(managers.maxSdk->gameObject());
+    ui->maxSDKHandler.reset();
+    ui->ShowHidePanel(craftPanel);
+    ui->ShowTruckTrainPanel();
+    EXPECT_FALSE(craftPanel->activeSelf());
+    EXPECT_FALSE(trainPanel->activeSelf());
+    ui->ShowHidePanel(endPanel);
+    EXPECT_TRUE(endPanel->activeSelf());
+}
+
+// ---------------------------------------------------------------- developer controls
+
+TEST_F(CraftButton, InstantCraftRaisesTheLevelAtOnce) {
+    RegisterAll();
+    BeginScreen();
+    SimpleCraftItem* axe = Item("Axe", ResourceType::axe, {Need(ResourceType::buildingMaterial, 50)});
+    End();
+    EXPECT_EQ(ActionRegistry::Global().Run({{"action", "craftInstantly"}, {"id", "Axe"}}, engine), "");
+    Steps(2);
+    EXPECT_EQ(axe->level, 1);
+    EXPECT_EQ(ActionRegistry::Global().Run({{"action", "craftInstantly"}, {"id", "Nothing"}}, engine),
+              "no craft item with id \"Nothing\"");
+    const float before = mainCtx->speedMultiplayer;
+    EXPECT_EQ(ActionRegistry::Global().Run({{"action", "cheatSpeed"}}, engine), "");
+    EXPECT_EQ(mainCtx->speedMultiplayer, 10.0f);
+    ui->SetCheatSpeed();
+    EXPECT_EQ(mainCtx->speedMultiplayer, before);
+}
 
 }  // namespace
 }  // namespace ash::test
