@@ -3,6 +3,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/AirdropPanelUI.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/CraftFillerUI.h"
+#include "ui/CraftItemUI.h"
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/TapPanel.h"
@@ -17,6 +19,8 @@ void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Register<AirdropPanelUI>();
     reg.Register<CraftTaskPanelUI>();
     reg.Register<CraftPanelUI>();
+    reg.Register<CraftFillerUI>();
+    reg.Register<CraftItemUI>();
     reg.Register<TrainCraftTaskPanelUI>();
     reg.Register<TrainItemPanelMiniUI>();
     reg.Register<TruckPartsIconsPanelUI>();

@@ -7,6 +7,8 @@
 #include "craft/TrainFillCraftItem.h"
 #include "platform/ui/Slider.h"
 #include "tests/screen/ScreenTestSupport.h"
+#include "ui/CraftFillerUI.h"
+#include "ui/CraftItemUI.h"
 #include "ui/CraftPanelUI.h"
 #include "ui/TrainCraftTaskPanelUI.h"
 #include "ui/TrainItemPanelMiniUI.h"
@@ -148,6 +150,46 @@ TEST_F(DeliveryPanel, ShowsWholeUnitsDeliveredThenTheAssemblingAndGoesAtTheEnd) 
     Seconds(0.7);
     EXPECT_EQ(axe->level, 1);
     EXPECT_EQ(ui->gamePanelsFolder->childCount(), 0);
+}
+
+TEST_F(DeliveryPanel, TheProgressFillerShowsAPercentageAndGoesAtTheEnd) {
+    BeginScreen();
+    auto* filler = Object("Filler")->AddComponent<CraftFillerUI>();
+    filler->fillerImg = Ref<Image>(Object("Fill", filler->gameObject())->AddComponent<Image>());
+    filler->valueText = Ref<Text>(Object("Value", filler->gameObject())->AddComponent<Text>());
+    End();
+    filler->SetValue(0.5f);
+    EXPECT_EQ(filler->valueText->text, "50%");
+    EXPECT_FLOAT_EQ(filler->fillerImg->fillAmount, 0.5f);
+    filler->SetValue(1.0f);
+    EXPECT_EQ(filler->valueText->text, "100%");
+    engine.Step();
+    EXPECT_EQ(scene().Find("Filler"), nullptr);
+}
+
+TEST_F(DeliveryPanel, TheSimpleCraftButtonNamesWhatItWaitsForAndOrdersThroughTheScreen) {
+    BeginScreen();
+    SimpleCraftItem* farm = Item("Farm", ResourceType::farm, {Need(ResourceType::buildingMaterial, 1)}, 1);
+    farm->SOData->needOtherResourceList.push_back({2, ResourceType::workbench, 3});
+    SimpleCraftItem* workbench = Item("Workbench", ResourceType::workbench, {}, 2);
+    GameObject* go = Object("FarmBtn", nullptr, false);
+    auto* b = go->AddComponent<CraftItemUI>();
+    b->resourceType = ResourceType::farm;
+    b->button = Ref<Button>(go->AddComponent<Button>());
+    b->button->target = Ref<GameObject>(go);
+    b->button->method = "OnClickBtn";
+    b->btnText = Ref<Text>(Object("Label", go)->AddComponent<Text>());
+    End();
+    ExpectLogged("no survivor in the scene");
+    go->SetActive(true);
+    EXPECT_EQ(b->btnText->text, "Need: workbench3");
+    EXPECT_FALSE(b->button->interactable);
+    go->SetActive(false);
+    workbench->level = 3;
+    go->SetActive(true);
+    EXPECT_EQ(b->btnText->text, "Craft");
+    ASSERT_TRUE(b->button->Click());
+    EXPECT_EQ(ui->craftItem.get(), farm);
 }
 
 // ---------------------------------------------------------------- the train panels
