@@ -99,8 +99,13 @@ void CraftTaskPanelUI::OnEnable() {
     if (GameObject* g = nextInfo.get()) g->SetActive(false);
     ItemImprovement* item = craftItem.get();
     if (!item) {
-        Debug::LogError("CraftTaskPanelUI: no craft item of type " + std::string(EnumName(craftResourceType)));
-        return;
+        // a screen shared by levels carries rows for items this level lacks: such a row stays out
+        if (!warnedMissing_)
+            Debug::LogWarning("CraftTaskPanelUI: no craft item of type " + std::string(EnumName(craftResourceType)) +
+                              " in this scene; its row is hidden");
+        warnedMissing_ = true;
+        return;  // hidden at its next frame, outside the panel's opening
+
     }
     Unsubscribe();
     item->OnAssemblingComplete.Subscribe(this, &CraftTaskPanelUI::OnAssemblingComplete);
@@ -131,7 +136,10 @@ void CraftTaskPanelUI::Start() {
 
 void CraftTaskPanelUI::Update() {
     ItemImprovement* item = craftItem.get();
-    if (!item) return;
+    if (!item) {
+        if (warnedMissing_) gameObject()->SetActive(false);
+        return;
+    }
     CheckNeedResourceAvailability();
     // an order in progress keeps its button off until the level is reached
     if (!item->isInImproveProgress) SetButtonInteractivity(true);

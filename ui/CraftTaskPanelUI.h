@@ -78,7 +78,8 @@ public:
         f.Field("nextInfo", &CraftTaskPanelUI::nextInfo);
     }
 
-    /// Shown with the craft panel: the item, its prices and whether it can be ordered.
+    /// Shown with the craft panel: the item, its prices and whether it can be ordered. A row
+    /// whose item the scene lacks hides itself (one warning).
     void OnEnable() override;
     /// Hidden: reports the next level's needs to the main screen.
     void OnDisable() override;
@@ -120,6 +121,7 @@ private:
     ItemImprovement* FindItem();
     void Unsubscribe();
     bool subscribed_ = false;
+    bool warnedMissing_ = false;  ///< the scene lacks the item: the row hides
 };
 
 class Main;

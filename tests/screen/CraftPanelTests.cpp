@@ -96,6 +96,22 @@ TEST_F(CraftRow, TheOrderButtonOrdersClosesThePanelAndReportsTheLevelAfter) {
               mainCtx->GetCraftPrice(ResourceType::buildingMaterial, axe->SOData.get(), 1, axe));
 }
 
+TEST_F(CraftRow, ARowForAnItemTheSceneLacksStaysOut) {
+    BeginScreen();
+    Item("Axe", ResourceType::axe, {Need(ResourceType::buildingMaterial, 5)});
+    CraftTaskPanelUI* axeRow = Row(ResourceType::axe);
+    CraftTaskPanelUI* garageRow = Row(ResourceType::garage);
+    End();
+    OpenPanel();
+    EXPECT_TRUE(axeRow->gameObject()->activeSelf());
+    EXPECT_FALSE(garageRow->gameObject()->activeSelf());
+    EXPECT_TRUE(Logged("no craft item of type garage in this scene; its row is hidden"));
+    // only the rows of the scene's items report their needs
+    PressCraftButton();
+    ASSERT_EQ(ui->requaredResourcesList.size(), 1u);
+    EXPECT_EQ(ui->requaredResourcesList[0].craftItemResource, ResourceType::axe);
+}
+
 // ---------------------------------------------------------------- the delivery panel
 
 class DeliveryPanel : public ScreenScene {
