@@ -3,6 +3,10 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/AirdropPanelUI.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/CraftFillerUI.h"
+#include "ui/CraftItemUI.h"
+#include "ui/CraftPanelUI.h"
+#include "ui/CraftTaskPanelUI.h"
 #include "ui/TapPanel.h"
 #include "ui/AirPlanePanelUI.h"
 #include "ui/Comics.h"
@@ -14,6 +18,8 @@
 #include "ui/SettingsPanel.h"
 #include "ui/SimplePanel.h"
 #include "ui/TooltipScaleUpAnimation.h"
+#include "ui/TrainCraftTaskPanelUI.h"
+#include "ui/TrainItemPanelMiniUI.h"
 
 namespace ash {
 
@@ -31,6 +37,13 @@ void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Register<SettingsPanel>();
     reg.Register<SimplePanel>();
     reg.Register<TooltipScaleUpAnimation>();
+    reg.Register<CraftTaskPanelUI>();
+    reg.Register<CraftPanelUI>();
+    reg.Register<CraftFillerUI>();
+    reg.Register<CraftItemUI>();
+    reg.Register<TrainCraftTaskPanelUI>();
+    reg.Register<TrainItemPanelMiniUI>();
+    reg.Register<TruckPartsIconsPanelUI>();
 }
 
 }  // namespace ash

@@ -3,13 +3,12 @@
 #include "content/ActionRegistry.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "navigation/FootStepPath.h"
-#include "navigation/GeometryHelperForNavMeshUpdater.h"
 #include "platform/log/DebugLog.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "producers/taps/ClickablesContainersHandler.h"
-#include "ui/BigLootContainerUI.h"
+#include "ui/UI.h"
 
 namespace ash {
 
@@ -42,15 +41,9 @@ void RegisterPathBlockActions(ActionRegistry& r) {
             ILootContainer* c = ContainerArg(a, e, err);
             if (!c) return err;
             if (c->IsHacked()) return "\"" + c->GetTransform()->gameObject()->Path() + "\" is already open";
-            c->SetEnableState(true, nullptr);
-            c->SetHackedState(true);
-            // opened at once: the walkable area follows with the new look
-            GameObject* go = c->GetTransform()->gameObject();
-            if (auto* nav = go->GetComponent<GeometryHelperForNavMeshUpdater>()) nav->UpdateGeometry(true);
-            if (fromPanel)
-                if (ClickablesContainersHandler* h = ClickablesContainersHandler::shared(e))
-                    if (GameObject* panel = h->lootContainerPanel.get())
-                        if (auto* ui = panel->GetComponent<BigLootContainerUI>()) ui->DestroyPanel();
+            UI* u = UI::shared(e);
+            if (!u) return std::string("no main screen (UI) in the scene");
+            u->HidePathBlock(fromPanel ? nullptr : c);
             return {};
         },
         "{\"object\"?: PATH}: open a path block (or any container) at once, as the developer control does "

@@ -1,12 +1,12 @@
-// Script actions of the task scheduler: the player's craft order, placed exactly as the
-// main screen's Craft button places it.
+// Script actions of the task scheduler: the player's craft order, placed through the main
+// screen's own order calls.
 #include "content/ActionRegistry.h"
 #include "core/Main.h"
 #include "core/vocabulary/EnumParse.h"
 #include "craft/ItemImprovement.h"
-#include "economy/CollectResourceTask.h"
 #include "economy/ResourceManager.h"
 #include "platform/loop/Engine.h"
+#include "ui/UI.h"
 
 namespace ash {
 
@@ -93,17 +93,36 @@ void RegisterSchedulerActions(ActionRegistry& r) {
             std::string err;
             ItemImprovement* item = FindCraftItem(a, e, err);
             if (!item) return err;
-            ResourceManager* rm = ResourceManager::shared(e);
-            if (!rm) return std::string("no task scheduler (ResourceManager) in the scene");
+            UI* u = UI::shared(e);
+            if (!u) return std::string("no main screen (UI) in the scene");
+            if (!ResourceManager::shared(e)) return std::string("no task scheduler (ResourceManager) in the scene");
             if (!item->GetSOData()) return "craft item \"" + item->gameObject()->Path() + "\" has no designer data";
             std::vector<NeedResource> amounts;
             const bool withList = a.contains("resources");
             if (withList && !ReadAmounts(a["resources"], amounts, err)) return err;
-            rm->AddNewResourceTask(BuildCraftTask(item), withList ? &amounts : nullptr);
+            // the same calls the screen makes: the Craft button's order, or an order for given needs
+            if (withList)
+                u->CraftItem1(item, nullptr, amounts);
+            else
+                u->CraftItem(item, nullptr, false);
             return std::string();
         },
         "{\"id\"|\"type\"|\"item\": X, \"resources\"?: [{\"resourceType\": T, \"count\": N}]}: order a craft item's "
         "next level (or the given amounts), as the Craft button does");
+    r.Register(
+        "craftInstantly",
+        [](const nlohmann::json& a, Engine& e) {
+            std::string err;
+            ItemImprovement* item = FindCraftItem(a, e, err);
+            if (!item) return err;
+            UI* u = UI::shared(e);
+            if (!u) return std::string("no main screen (UI) in the scene");
+            if (item->craftTimer.isTimerActive) return "craft item \"" + item->gameObject()->Path() + "\" is assembling already";
+            u->CraftItemChit(item, false);
+            return std::string();
+        },
+        "{\"id\"|\"type\"|\"item\": X}: developer control: the item's next level at once (its assembling starts "
+        "with no time)");
 }
 
 }  // namespace ash

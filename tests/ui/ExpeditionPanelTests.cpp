@@ -25,7 +25,13 @@ std::unique_ptr<ExpeditionWorld> WorldWithPanels(const Fleet& f) {
         doc["includes"] = {"../../data/demo/screen/expedition-panels.json"};
         SetField(doc, "Managers", "UI", "expeditionPanelPrefab", "template:ExpeditionPanel");
         SetField(doc, "Managers", "UI", "popupFolder", "ExpeditionScreen/Popups");
-        SetField(doc, "Managers", "UI", "expeditionBtn", "ExpeditionScreen/HUD/ExpeditionBtn");
+        // the main screen's expedition button (the demo has it in its main screen file)
+        doc["objects"].push_back({{"name", "TestHUD"},
+                                  {"components", {{{"type", "Canvas"}}}},
+                                  {"children", {{{"name", "ExpeditionBtn"},
+                                                 {"components", {{{"type", "Button"},
+                                                                  {"fields", {{"target", "Managers"}, {"method", "OnClickExpeditionBtn"}}}}}}}}}});
+        SetField(doc, "Managers", "UI", "expeditionBtn", "TestHUD/ExpeditionBtn");
         SetField(doc, "Craft/Garage", "SimpleCraftItem", "level", f.garageLevel);
         SetField(doc, "ExpeditionPoint", "ExpeditionHandler", "fuelToPersSpendCount", f.fuelPerSurvivor);
     });
@@ -110,7 +116,7 @@ TEST(ExpeditionPanel, TheShortcutGoesThroughTheButtonSliderAndOK) {
     EXPECT_EQ(w->Manager()->collectorsCount, 2);
     EXPECT_FALSE(ads->bannerShown);
     // an expedition in process: the screen's button is greyed and the shortcut refused
-    EXPECT_FALSE(w->Get<Button>("ExpeditionScreen/HUD/ExpeditionBtn")->interactable);
+    EXPECT_FALSE(w->Get<Button>("TestHUD/ExpeditionBtn")->interactable);
     EXPECT_NE(w->Act({{"action", "startExpedition"}, {"survivors", 1}}), "");
 }
 
