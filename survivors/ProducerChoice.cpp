@@ -56,27 +56,26 @@ AbstractResourceProducer* ChooseProducer(const AbstractResourceCollector& surviv
             }
     }
 
-    std::stable_sort(candidates.begin(), candidates.end(), [](const AbstractResourceProducer* a, const AbstractResourceProducer* b) {
-        return PriorityOf(a) > PriorityOf(b);
-    });
-    std::vector<AbstractResourceProducer*> kept;
+    // the highest priority among producers free for this survivor is the bar; of those at
+    // the bar the nearest wins, the first of equals in scene order (one pass, no sort)
+    const auto freeFor = [&survivor](const AbstractResourceProducer* p) {
+        const AbstractResourceCollector* holder = p->reservedCollector.get();
+        return !holder || holder == &survivor;
+    };
     bool barSet = false;
     float bar = 0.0f;
-    for (AbstractResourceProducer* p : candidates) {
-        const AbstractResourceCollector* holder = p->reservedCollector.get();
-        if (holder && holder != &survivor) continue;
-        if (!barSet) {
+    for (const AbstractResourceProducer* p : candidates)
+        if (freeFor(p) && (!barSet || PriorityOf(p) > bar)) {
             bar = PriorityOf(p);
             barSet = true;
         }
-        if (PriorityOf(p) == bar) kept.push_back(p);
-    }
-    if (barSet && bar < 0.0f) kept.clear();
+    if (!barSet || bar < 0.0f) return nullptr;
 
     AbstractResourceProducer* chosen = nullptr;
     float best = 0.0f;
     const Vector3 here = survivor.transform()->position();
-    for (AbstractResourceProducer* p : kept) {
+    for (AbstractResourceProducer* p : candidates) {
+        if (!freeFor(p) || PriorityOf(p) != bar) continue;
         const float d = Vector3::Distance(here, p->transform()->position());
         if (!chosen || d < best) {
             chosen = p;
