@@ -1,17 +1,37 @@
 #include "survivors/ProducerChoice.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "core/Main.h"
 #include "craft/AbstractStorage.h"
 #include "economy/ResourceProducerSO.h"
 #include "producers/AbstractResourceProducer.h"
+#include "producers/RecoverableResourceProducer.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash {
 
 namespace {
 float PriorityOf(const AbstractResourceProducer* p) { return p->SOData ? p->SOData->priority : 0.0f; }
+
+// Heaps, scrap piles and bushes answer CanProduce by the base rules, which say no at once,
+// and touch nothing, for a producer switched off or without an output of the type; a city
+// has thousands of them, most of another type, and asking each costs a copy of its output.
+static_assert(std::is_same_v<decltype(&RecoverableResourceProducer::CanProduce), bool (AbstractResourceProducer::*)(ResourceType)>);
+static_assert(std::is_same_v<decltype(&RecoverableResourceProducer::GetRemainResourceCount),
+                             float (AbstractResourceProducer::*)(ResourceType)>);
+static_assert(std::is_same_v<decltype(&RecoverableResourceProducer::GetCurrentItem),
+                             std::optional<ProduceResource> (AbstractResourceProducer::*)(ResourceType)>);
+
+bool SurelyCannotProduce(const AbstractResourceProducer* p, ResourceType type) {
+    if (typeid(*p) != typeid(RecoverableResourceProducer)) return false;  // other rules: ask it
+    if (!p->isEnable || !p->SOData) return true;
+    for (const ProduceResource& entry : p->SOData->itemsList)
+        if (entry.produceResourceType == type) return false;
+    return true;
+}
 }  // namespace
 
 bool MustSkipStorage(const AbstractResourceCollector& survivor, Main* main, ResourceType type) {
@@ -25,7 +45,7 @@ AbstractResourceProducer* ChooseProducer(const AbstractResourceCollector& surviv
                                          const std::vector<AbstractResourceProducer*>& producers, Main* main) {
     std::vector<AbstractResourceProducer*> candidates;
     for (AbstractResourceProducer* p : producers)
-        if (p->CanProduce(type)) candidates.push_back(p);
+        if (!SurelyCannotProduce(p, type) && p->CanProduce(type)) candidates.push_back(p);
 
     // never fetch from the storage being filled
     if (MustSkipStorage(survivor, main, type)) {
@@ -36,27 +56,26 @@ AbstractResourceProducer* ChooseProducer(const AbstractResourceCollector& surviv
             }
     }
 
-    std::stable_sort(candidates.begin(), candidates.end(), [](const AbstractResourceProducer* a, const AbstractResourceProducer* b) {
-        return PriorityOf(a) > PriorityOf(b);
-    });
-    std::vector<AbstractResourceProducer*> kept;
+    // the highest priority among producers free for this survivor is the bar; of those at
+    // the bar the nearest wins, the first of equals in scene order (one pass, no sort)
+    const auto freeFor = [&survivor](const AbstractResourceProducer* p) {
+        const AbstractResourceCollector* holder = p->reservedCollector.get();
+        return !holder || holder == &survivor;
+    };
     bool barSet = false;
     float bar = 0.0f;
-    for (AbstractResourceProducer* p : candidates) {
-        const AbstractResourceCollector* holder = p->reservedCollector.get();
-        if (holder && holder != &survivor) continue;
-        if (!barSet) {
+    for (const AbstractResourceProducer* p : candidates)
+        if (freeFor(p) && (!barSet || PriorityOf(p) > bar)) {
             bar = PriorityOf(p);
             barSet = true;
         }
-        if (PriorityOf(p) == bar) kept.push_back(p);
-    }
-    if (barSet && bar < 0.0f) kept.clear();
+    if (!barSet || bar < 0.0f) return nullptr;
 
     AbstractResourceProducer* chosen = nullptr;
     float best = 0.0f;
     const Vector3 here = survivor.transform()->position();
-    for (AbstractResourceProducer* p : kept) {
+    for (AbstractResourceProducer* p : candidates) {
+        if (!freeFor(p) || PriorityOf(p) != bar) continue;
         const float d = Vector3::Distance(here, p->transform()->position());
         if (!chosen || d < best) {
             chosen = p;

@@ -47,6 +47,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     } else {
         it->second = value;
     }
+    ++parameters_;
     Note(Record::Kind::Bool, name, value ? 1.0f : 0.0f);
 }
 
@@ -57,13 +58,17 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     triggers_.emplace(std::string(name));
+    ++parameters_;
     ++triggerCounts_[std::string(name)];
     Note(Record::Kind::Trigger, name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     auto it = triggers_.find(name);
-    if (it != triggers_.end()) triggers_.erase(it);
+    if (it != triggers_.end()) {
+        triggers_.erase(it);
+        ++parameters_;
+    }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.find(name) != triggers_.end(); }
@@ -143,7 +148,15 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
+Animator::TransitionKey Animator::CurrentTransitionKey() const {
+    return {generation_, parameters_, controller.get(), controller->transitions.data(), controller->transitions.size(),
+            controller->states.size()};
+}
+
 bool Animator::TryTransition() {
+    // most frames nothing the conditions read has changed: the answer is the last one
+    if (quiet_ && quietKey_ == CurrentTransitionKey()) return false;
+    bool timed = false;  // an exit-time transition was in reach: the clip time may open it
     // the name stays valid until Enter below, after which the search ends
     const bool valid = state_ >= 0 && state_ < static_cast<int>(controller->states.size());
     const std::string_view current = valid ? std::string_view(controller->states[static_cast<size_t>(state_)].name)
@@ -152,6 +165,7 @@ bool Animator::TryTransition() {
         for (const auto& t : controller->transitions) {
             const bool fromAny = t.from.empty() || t.from == "Any";
             if (pass == 0 ? !fromAny : (fromAny || t.from != current)) continue;
+            timed = timed || t.exitTime > 0.0f;
             // conditions first: they fail far more often than the target is missing
             if (!ConditionsHold(t)) continue;
             const int target = StateIndex(t.to);
@@ -159,10 +173,13 @@ bool Animator::TryTransition() {
             if (fromAny && !t.canTransitionToSelf && target == state_) continue;
             for (const auto& c : t.conditions)
                 if (c.mode == AnimatorConditionMode::If) ResetTrigger(c.parameter);
+            quiet_ = false;
             Enter(target);
             return true;
         }
     }
+    quiet_ = !timed;
+    if (quiet_) quietKey_ = CurrentTransitionKey();
     return false;
 }
 

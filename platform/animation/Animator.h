@@ -112,6 +112,20 @@ private:
     std::map<std::string, int, std::less<>> stateCounts_;
     std::map<std::string, int, std::less<>> triggerCounts_;
     int unanswered_ = 0;
+
+    /// What the choice of a transition depends on besides the clip time: a search that
+    /// found none under this key, with no exit-time transition in reach, finds none again.
+    struct TransitionKey {
+        unsigned long long generation = 0, parameters = 0;
+        const AnimatorController* controller = nullptr;
+        const AnimatorTransition* transitions = nullptr;
+        size_t transitionCount = 0, stateCount = 0;
+        bool operator==(const TransitionKey&) const = default;
+    };
+    TransitionKey CurrentTransitionKey() const;
+    unsigned long long parameters_ = 0;  ///< bumped whenever a bool or a trigger changes
+    bool quiet_ = false;                 ///< quietKey_ holds a search that found nothing
+    TransitionKey quietKey_;
 };
 
 }  // namespace ash

@@ -74,9 +74,9 @@ void Engine::Step(double dt) {
         inFixed_ = false;
     }
     scene_->RunStarts();
-    scene_->ForEachActiveBehaviour([](Behaviour& b) { b.Update(); });
+    scene_->ForEachActiveBehaviour(kCallsUpdate, [](Behaviour& b) { b.Update(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(static_cast<float>(dt));
-    scene_->ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    scene_->ForEachActiveBehaviour(kCallsLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
     ResumeRoutines(false);
     RunTimedCalls();
     scene_->FlushDestroys(time_);
@@ -127,7 +127,7 @@ void Engine::AdvanceSceneLoad() {
 }
 
 void Engine::RunPhysicsStep() {
-    scene_->ForEachActiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    scene_->ForEachActiveBehaviour(kCallsFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
     ResumeRoutines(true);
     const float dt = static_cast<float>(settings_.fixedStep);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(dt);

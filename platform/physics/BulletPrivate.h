@@ -72,6 +72,7 @@ struct ColliderRec {
     Vector3 worldPos;         ///< object position
     Quaternion worldRot;
     Vector3 worldScale{1, 1, 1};
+    uint64_t poseStamp = 0;   ///< the transform's chain stamp when worldPos/Rot/Scale were read (0 = never)
 
     // the rigidbody found above it, kept while its parent chain and the set of bodies stay
     std::vector<const Transform*> bodyChain;  ///< its transform and every parent, upward

@@ -513,9 +513,13 @@ struct Syncer {
             Transform* t = go->transform();
             c.layer = go->layer();
             c.trigger = col->isTrigger;
-            c.worldPos = t->position();
-            c.worldRot = t->rotation();
-            c.worldScale = t->lossyScale();
+            // the world pose is read again only when the object or a parent has moved
+            if (const uint64_t stamp = t->chainStamp(); stamp != c.poseStamp) {
+                c.worldPos = t->position();
+                c.worldRot = t->rotation();
+                c.worldScale = t->lossyScale();
+                c.poseStamp = stamp;
+            }
             if (!Finite(c.worldPos) || !Finite(c.worldScale)) {
                 RemoveStandalone(c);
                 c.live = false;

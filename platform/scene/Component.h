@@ -4,6 +4,8 @@
 /// designer fields.
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Fields.h"
@@ -12,6 +14,26 @@
 namespace ash {
 
 class GameObject;
+class Behaviour;
+
+/// The per-frame engine calls a behaviour class has code for (bits of FrameCalls()).
+enum FrameCall : unsigned { kCallsUpdate = 1, kCallsFixedUpdate = 2, kCallsLateUpdate = 4, kCallsAll = 7 };
+
+/// Which of Update, FixedUpdate and LateUpdate class T has code for: the engine skips the
+/// others, whose empty bodies in Behaviour do nothing. A call T does not let us see (an
+/// override that is not public) counts as having code.
+template <class T>
+constexpr unsigned FrameCallsOf() {
+    using Empty = void (Behaviour::*)();
+    unsigned calls = 0;
+    if constexpr (!requires { &T::Update; }) calls |= kCallsUpdate;
+    else if (!std::is_same_v<decltype(&T::Update), Empty>) calls |= kCallsUpdate;
+    if constexpr (!requires { &T::FixedUpdate; }) calls |= kCallsFixedUpdate;
+    else if (!std::is_same_v<decltype(&T::FixedUpdate), Empty>) calls |= kCallsFixedUpdate;
+    if constexpr (!requires { &T::LateUpdate; }) calls |= kCallsLateUpdate;
+    else if (!std::is_same_v<decltype(&T::LateUpdate), Empty>) calls |= kCallsLateUpdate;
+    return calls;
+}
 class Transform;
 class Engine;
 
@@ -27,6 +49,8 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     /// The designer fields of the concrete class.
     virtual const TypeInfo& Type() const = 0;
+    /// FrameCallsOf the concrete class (every call for a class that does not say).
+    virtual unsigned FrameCalls() const { return kCallsAll; }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
@@ -58,6 +82,10 @@ private:
 public:                                                                                       \
     [[maybe_unused]] static constexpr const char* kTypeName = #T;                                           \
     const char* TypeName() const override { return #T; }                                      \
+    unsigned FrameCalls() const override {                                                    \
+        /* a subclass that does not name itself may have code of its own */                 \
+        return typeid(*this) == typeid(T) ? ::ash::FrameCallsOf<T>() : ::ash::kCallsAll;      \
+    }                                                                                         \
     std::unique_ptr<::ash::Component> Clone() const override { return std::make_unique<T>(*this); } \
     const ::ash::TypeInfo& Type() const override { return ::ash::TypeInfoOf<T>(#T); }
 
@@ -69,6 +97,10 @@ public:                                                                         
 public:                                                                                       \
     [[maybe_unused]] static constexpr const char* kTypeName = #T;                                           \
     const char* TypeName() const override { return #T; }                                      \
+    unsigned FrameCalls() const override {                                                    \
+        /* a subclass that does not name itself may have code of its own */                 \
+        return typeid(*this) == typeid(T) ? ::ash::FrameCallsOf<T>() : ::ash::kCallsAll;      \
+    }                                                                                         \
     std::unique_ptr<::ash::Component> Clone() const override;                                 \
     const ::ash::TypeInfo& Type() const override;
 

@@ -51,6 +51,7 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::move(go));
     if (parent && !parent->gameObject()->isTemplate()) {
         raw->transform_.parent_ = parent;
+        raw->transform_.Touch();
         parent->children_.push_back(&raw->transform_);
         raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
     } else {
@@ -66,6 +67,7 @@ GameObject* Scene::CreateTemplateObject(const std::string& name, Transform* pare
     templateObjects_.push_back(std::move(go));
     if (parent) {
         raw->transform_.parent_ = parent;
+        raw->transform_.Touch();
         parent->children_.push_back(&raw->transform_);
         raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
     }
@@ -87,9 +89,11 @@ GameObject* Scene::CopyTree(const GameObject* src, Transform* parent, std::map<c
     go->transform_.localPosition_ = src->transform_.localPosition_;
     go->transform_.localRotation_ = src->transform_.localRotation_;
     go->transform_.localScale_ = src->transform_.localScale_;
+    go->transform_.Touch();
     if (parent) {
         RemoveRoot(go);
         go->transform_.parent_ = parent;
+        go->transform_.Touch();
         parent->children_.push_back(&go->transform_);
     }
     go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
@@ -180,6 +184,7 @@ void Scene::Register(Component* c) {
         return x && order < x->ExecutionOrder();
     });
     // (a null slot left by a destroy compares as order 0; compaction removes it at frame end)
+    behaviourCalls_.insert(behaviourCalls_.begin() + (pos - behaviours_.begin()), static_cast<unsigned char>(b->FrameCalls()));
     behaviours_.insert(pos, b);
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(Ref<Behaviour>(b));
@@ -329,8 +334,7 @@ void Scene::DestroyNow(GameObject* go) {
             if (!c->IsAlive()) continue;
             engine_->NotifyDestroyed(*c);
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !unloading_) {
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-                behavioursDirty_ = true;
+                ForgetBehaviour(b);
             }
         }
         engine_->NotifyDestroyed(*g);
@@ -340,6 +344,7 @@ void Scene::DestroyNow(GameObject* go) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
         go->transform_.parent_ = nullptr;
+        go->transform_.Touch();
     } else if (!unloading_) {  // unloading: dead roots are skipped by every search, freed at the end
         RemoveRoot(go);
     }
@@ -370,8 +375,7 @@ void Scene::DestroyComponentNow(Component* c) {
             b->OnDisable();
         }
         if (b->awoken_) b->OnDestroy();
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        behavioursDirty_ = true;
+        ForgetBehaviour(b);
     }
     engine_->NotifyDestroyed(*c);
     c->Kill();
@@ -383,8 +387,25 @@ void Scene::DestroyComponentNow(Component* c) {
 
 void Scene::CompactBehaviours() {
     if (!behavioursDirty_) return;
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (behaviours_[i]) {
+            behaviours_[kept] = behaviours_[i];
+            behaviourCalls_[kept] = behaviourCalls_[i];
+            ++kept;
+        }
+    behaviours_.resize(kept);
+    behaviourCalls_.resize(kept);
     behavioursDirty_ = false;
+}
+
+void Scene::ForgetBehaviour(Behaviour* b) {
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (behaviours_[i] == b) {
+            behaviours_[i] = nullptr;
+            behaviourCalls_[i] = 0;
+        }
+    behavioursDirty_ = true;
 }
 
 // ---- finding ----

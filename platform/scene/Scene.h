@@ -154,11 +154,14 @@ public:
 
     // ---- engine side ----
     void RunStarts();
+    /// Calls `f` on every started, enabled behaviour of an active object whose class has
+    /// code for one of the FrameCall bits in `calls`, in frame order.
     template <class F>
-    void ForEachActiveBehaviour(F&& f) {
+    void ForEachActiveBehaviour(unsigned calls, F&& f) {
         // behaviours added during the pass wait for the next one
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
+            if (!(behaviourCalls_[i] & calls)) continue;  // nothing to do there: not even looked at
             Behaviour* b = behaviours_[i];
             if (b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) f(*b);
         }
@@ -184,6 +187,8 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void CompactBehaviours();
+    /// Leaves the behaviour's slot empty (compaction removes it at the end of the frame).
+    void ForgetBehaviour(Behaviour* b);
     GameObject* CopyTree(const GameObject* src, Transform* parent, std::map<const Object*, Object*>& map);
 
     Engine* engine_;
@@ -193,6 +198,7 @@ private:
     std::map<std::string, GameObject*> templates_;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<unsigned char> behaviourCalls_;  ///< FrameCalls of behaviours_[i] (0 for a freed slot)
     bool behavioursDirty_ = false;
     bool unloading_ = false;  ///< the scene is being torn down: lists are freed once, at the end
     long long seq_ = 0;

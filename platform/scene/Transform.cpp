@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -11,8 +12,15 @@ Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
+uint64_t Transform::NextStamp() {
+    // engines may run on several threads: one counter for all keeps stamps growing
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -21,6 +29,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -64,6 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->RemoveRoot(owner_);
     }
     parent_ = parent;
+    Touch();
     if (parent_) {
         parent_->children_.push_back(this);
     } else if (scene) {
@@ -75,6 +85,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        Touch();
     }
     owner_->OnParentChanged();
 }

@@ -2,6 +2,7 @@
 /// Position, rotation and scale of a game object, local to its parent, and the parent /
 /// children tree. World values are computed through the parent chain on each call.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,21 +15,33 @@ class GameObject;
 
 class Transform : public Object {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner) : owner_(owner), stamp_(NextStamp()) {}
     Transform(const Transform&) = delete;
 
     GameObject* gameObject() const { return owner_; }
 
     // ---- local pose ----
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     /// Degrees.
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touch();
+    }
 
     // ---- world pose ----
     Vector3 position() const;
@@ -72,15 +85,28 @@ public:
     Transform* root() const;
     bool IsChildOf(const Transform* t) const;
 
+    // ---- change stamps ----
+    /// Changes whenever the world pose may have changed: the newest change stamp along the
+    /// parent chain (stamps come from one counter that only grows, so a pose read under
+    /// one chain stamp is the pose as long as the chain stamp stays the same).
+    uint64_t chainStamp() const {
+        uint64_t s = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) s = t->stamp_ > s ? t->stamp_ : s;
+        return s;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
+    static uint64_t NextStamp();
+    void Touch() { stamp_ = NextStamp(); }
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    uint64_t stamp_;  ///< when the local pose or the parent last changed
 };
 
 }  // namespace ash

@@ -158,6 +158,30 @@ TEST_F(AnimatorFixture, BoolsDriveTransitionsBothWays) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// frames with nothing changed skip the search; a change of what it reads must not
+TEST_F(AnimatorFixture, ATransitionOpensAfterQuietFramesWhenWhatItReadsChanges) {
+    controller->states.push_back(State("Run", 0.6f, true));
+    controller->transitions = {OnTrigger("Run")};
+    Make();
+    animator->SetBool("Walk", true);  // read by no transition of this controller
+    engine->RunFor(0.2);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->SetTrigger("Run");
+    animator->ResetTrigger("Run");
+    engine->RunFor(0.1);
+    EXPECT_EQ(animator->currentStateName(), "Idle");  // the trigger came and went
+    // only the controller changes: its new transition holds at once
+    auto other = std::make_shared<AnimatorController>(*controller);
+    AnimatorTransition walk;
+    walk.from = "Idle";
+    walk.to = "Run";
+    walk.conditions.push_back({"Walk", AnimatorConditionMode::If});
+    other->transitions.push_back(walk);
+    animator->controller = other;
+    engine->Step();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+}
+
 TEST_F(AnimatorFixture, ExitTimeReturnsAfterTheClip) {
     controller->states.push_back(State("Kick", 0.5f, false, {{0.25f, "Hit"}}));
     controller->transitions.push_back(OnTrigger("Kick"));

@@ -14,6 +14,7 @@
 #include "content/Dump.h"
 #include "content/Runner.h"
 #include "content/SceneLoader.h"
+#include "tests/support/City.h"
 
 namespace ash {
 namespace {
@@ -54,12 +55,26 @@ nlohmann::json RunCase(const GoldenCase& c) {
     return BuildDump(runner.engine());
 }
 
+/// Holds `now` against tests/golden/dumps/NAME.json (or records it).
+void ExpectRecorded(const std::string& name, const nlohmann::json& now);
+
 class GoldenDumpTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenDumpTest, MatchesTheRecordedDump) {
     const GoldenCase& c = GetParam();
-    const fs::path file = kSource / "tests" / "golden" / "dumps" / (std::string(c.name) + ".json");
-    const nlohmann::json now = RunCase(c);
+    ExpectRecorded(c.name, RunCase(c));
+}
+
+// A small generated city (the benchmark's, scaled down): many survivors choosing among
+// many producers in a crowd, buildings ordered again as they complete.
+TEST(GoldenDumpCity, MatchesTheRecordedDump) {
+    test::City city(60, 600, 6, 7);
+    city.Run(60);
+    ExpectRecorded("city", BuildDump(city.engine()));
+}
+
+void ExpectRecorded(const std::string& name, const nlohmann::json& now) {
+    const fs::path file = kSource / "tests" / "golden" / "dumps" / (name + ".json");
     if (std::getenv("ASHGROVE_UPDATE_GOLDEN")) {
         std::ofstream(file) << now.dump(1) << "\n";
         GTEST_SKIP() << "recorded " << file;
@@ -76,7 +91,7 @@ TEST_P(GoldenDumpTest, MatchesTheRecordedDump) {
         if (value.size() > 160) value = value.substr(0, 160) + "...";
         what << "  " << op["op"].get<std::string>() << " " << op["path"].get<std::string>() << " " << value << "\n";
     }
-    ADD_FAILURE() << c.name << ": the dump differs from " << file << " at:\n" << what.str();
+    ADD_FAILURE() << name << ": the dump differs from " << file << " at:\n" << what.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, GoldenDumpTest, ::testing::ValuesIn(kCases),

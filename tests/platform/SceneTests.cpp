@@ -255,3 +255,85 @@ TEST(Transform, ParentChangeKeepsOrResetsPose) {
 
 }  // namespace
 }  // namespace ash
+
+namespace ash {
+namespace {
+
+// behaviours whose class has no code for a frame call are skipped in that pass; one that
+// has it, however it came by it, is called
+struct OnlyFixed : Behaviour {
+    ASH_COMPONENT(OnlyFixed)
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+struct LateToo : OnlyFixed {  // names no class of its own: its LateUpdate must still run
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+class Hidden : public Behaviour {  // an override the engine cannot see
+    ASH_COMPONENT(Hidden)
+public:
+    int updates = 0;
+
+private:
+    void Update() override { ++updates; }
+};
+
+TEST(EngineCalls, FrameCallsFollowTheCodeAClassHas) {
+    EXPECT_EQ(FrameCallsOf<OnlyFixed>(), static_cast<unsigned>(kCallsFixedUpdate));
+    EXPECT_EQ(FrameCallsOf<Hidden>() & kCallsUpdate, static_cast<unsigned>(kCallsUpdate));
+    EngineSettings s;
+    s.frameTime = 0.02;
+    Engine e(s);
+    auto* fixed = e.scene().CreateObject("A")->AddComponent<OnlyFixed>();
+    auto* late = e.scene().CreateObject("B")->AddComponent<LateToo>();
+    auto* hidden = e.scene().CreateObject("C")->AddComponent<Hidden>();
+    EXPECT_EQ(fixed->FrameCalls(), static_cast<unsigned>(kCallsFixedUpdate));
+    EXPECT_EQ(late->FrameCalls(), static_cast<unsigned>(kCallsAll));
+    for (int i = 0; i < 5; ++i) e.Step();
+    EXPECT_EQ(fixed->fixed, 5);
+    EXPECT_EQ(late->fixed, 5);
+    EXPECT_EQ(late->late, 5);
+    EXPECT_EQ(hidden->updates, 5);
+}
+
+}  // namespace
+}  // namespace ash
+
+namespace ash {
+namespace {
+
+// the physics sync reads a world pose again only when the chain stamp moves
+TEST(Transform, ChainStampMovesWithAnyChangeUpTheChainOnly) {
+    Engine e;
+    GameObject* root = e.scene().CreateObject("Root");
+    GameObject* mid = e.scene().CreateObject("Mid", root->transform());
+    GameObject* leaf = e.scene().CreateObject("Leaf", mid->transform());
+    GameObject* other = e.scene().CreateObject("Other");
+    Transform* t = leaf->transform();
+    uint64_t last = t->chainStamp();
+    const auto moved = [&] {
+        const uint64_t now = t->chainStamp();
+        const bool changed = now != last;
+        last = now;
+        return changed;
+    };
+    other->transform()->SetPosition({1, 2, 3});
+    (void)t->position();
+    EXPECT_FALSE(moved()) << "another object or a read";
+    root->transform()->SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(moved()) << "the root moved";
+    mid->transform()->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    EXPECT_TRUE(moved()) << "the parent turned";
+    root->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(moved()) << "the root grew";
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_TRUE(moved()) << "a new parent";
+    mid->transform()->SetPosition({5, 5, 5});
+    EXPECT_FALSE(moved()) << "the old parent";
+    other->transform()->SetEulerAngles({0, 90, 0});
+    EXPECT_TRUE(moved()) << "the new parent";
+}
+
+}  // namespace
+}  // namespace ash
