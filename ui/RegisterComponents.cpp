@@ -3,6 +3,10 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/AirdropPanelUI.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/CollectorImprovePanelUI.h"
+#include "ui/FindNewResourcePanelUI.h"
+#include "ui/ResourceCountPanelUI.h"
+#include "ui/ResourcesPanelUI.h"
 #include "ui/TapPanel.h"
 #include "ui/AirPlanePanelUI.h"
 #include "ui/Comics.h"
@@ -31,6 +35,10 @@ void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Register<SettingsPanel>();
     reg.Register<SimplePanel>();
     reg.Register<TooltipScaleUpAnimation>();
+    reg.Register<ResourcesPanelUI>();
+    reg.Register<ResourceCountPanelUI>();
+    reg.Register<FindNewResourcePanelUI>();
+    reg.Register<CollectorImprovePanelUI>();
 }
 
 }  // namespace ash

@@ -33,6 +33,7 @@ void UI::ShowAirPlanePanel() {
 void UI::DumpState(nlohmann::json& out) const {
     out["airPlanePanelOpen"] = IsOpen(airPlanePanel.get());
     out["moreExpeditionResourcesForAdsPanelOpen"] = IsOpen(moreExpeditionResourcesForAdsPanel.get());
+    DumpResourcePanels(out);
 }
 
 }  // namespace ash

@@ -12,15 +12,21 @@
 #include "core/MainRefs.h"
 #include "core/SharedManager.h"
 #include "core/vocabulary/NeedResource.h"
+#include "core/vocabulary/CollectorsUpgradeNeedResources.h"
+#include "core/vocabulary/Enums.h"
+#include "core/vocabulary/IScreenPanels.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 
 namespace ash {
 
+class Button;
+class HumanCraft;
 class IScriptableObjectData;
 class ItemImprovement;
 
-class UI : public MainRefs, public SharedManager<UI> {
+class UI : public MainRefs, public SharedManager<UI>, public IScreenPanels {
     ASH_COMPONENT(UI)
 public:
     Ref<GameObject> airPlanePanel;  ///< the airdrop offer (a scene panel, toggled)
@@ -35,6 +41,7 @@ public:
         f.Field("tipsFolder", &UI::tipsFolder);
         f.Field("gamePanelsFolder", &UI::gamePanelsFolder);
         DescribeExpeditionPanels(f);
+        DescribeResourcePanels(f);
     }
 
     void Awake() override;
@@ -43,7 +50,7 @@ public:
     /// A new instance of `panelTemplate` under `folder` (tipsFolder when none), told its
     /// caller and place through SetParameters of every ICraftPanelUI it carries. None
     /// (logged) without a template.
-    GameObject* CreateCraftPanelUI(GameObject* panelTemplate, GameObject* caller, Transform* point, Transform* folder);
+    GameObject* CreateCraftPanelUI(GameObject* panelTemplate, GameObject* caller, Transform* point, Transform* folder) override;
     /// Toggles the airdrop offer panel.
     void ShowAirPlanePanel();
     /// Whether a panel object is shown (none counts as closed).
@@ -100,6 +107,57 @@ public:
     void UpdateExpeditionButton();
     /// Answers the screen buttons' bindings "OnClickExpeditionBtn", "ShowAirPlanePanel".
     bool CallMethod(std::string_view name) override;
+
+    // ---- resource panels, the survivor upgrade panel and the tips (UI_Resource.cpp) ----
+    /// The survivor upgrade panel: one CollectorImprovePanelUI row per skill. Designer-set.
+    Ref<GameObject> improveCollectorsPanel;
+    /// The screen button that opens it (OnClickUpgradeBtn). Designer-set.
+    Ref<Button> improveCollectorsBtn;
+    /// The medical centre, looked up on first use; its level opens the upgrade levels.
+    Ref<ItemImprovement> mediccenter;
+    /// Upgrade needs the rows report when the upgrade panel closes.
+    std::vector<CollectorsUpgradeNeedResources> requaredFoodList;
+    /// The same, open ones only, cheapest first (SortRequaredFoodList).
+    std::vector<CollectorsUpgradeNeedResources> requaredFoodListTemp;
+
+    /// Binds the resource and upgrade panel fields (called from Describe).
+    template <class F>
+    static void DescribeResourcePanels(F& f) {
+        f.Field("improveCollectorsPanel", &UI::improveCollectorsPanel);
+        f.Field("improveCollectorsBtn", &UI::improveCollectorsBtn);
+    }
+
+    /// Toggles a panel. Closing the upgrade panel reports the goal of a current step
+    /// tagged "persMovementUpgrade" and sorts the upgrade needs 0.1 s later.
+    void ShowHidePanel(GameObject* panel);
+    /// The upgrade button: the needs list is emptied, the upgrade panel toggled, and while
+    /// the tutorial is active the button's node is reported as the current step's goal.
+    void OnClickUpgradeBtn();
+    /// One survivor skill upgrade, as the upgrade panel's rows and the script shortcut
+    /// order it: the skill rises by one (the food paid when `spendResources`) and the
+    /// upgrade sound plays.
+    void ImproveCollectors(HumanCraft* humanCraft, CollectAnimationType type, bool spendResources);
+    /// A row's need, reported when the upgrade panel closes.
+    void SendRequaredFoodCount(const CollectorsUpgradeNeedResources& need);
+    /// requaredFoodListTemp = the needs the medical centre opens and whose required item
+    /// is built (or none), by food ascending, equal ones keeping their order.
+    void SortRequaredFoodList();
+    /// Whether the survivor upgrade of `level` is open: medical centre level × 5 ≥ level + 1
+    /// (no medical centre: none is).
+    bool CheckMedicalCenter(int level);
+    /// IScreenPanels: the resource panel over `obj` in gamePanelsFolder, once the shared
+    /// objects are known, unless a ResourcesPanelUI shows that producer already.
+    void CreateResourcePanel(GameObject* obj) override;
+    /// The upgrade panel's state and the sorted upgrade needs, into the dump.
+    void DumpResourcePanels(nlohmann::json& out) const;
+    /// Answers "OnClickUpgradeBtn" and "SortRequaredFoodList" (from CallMethod).
+    bool CallResourcePanelMethod(std::string_view name);
+
+private:
+    Routine CreateResourcePanelRoutine(Ref<GameObject> obj);
+    ItemImprovement* MedicalCenter();
+    /// Resource panels made here, by the object they show.
+    std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> resourcePanels_;
 };
 
 }  // namespace ash

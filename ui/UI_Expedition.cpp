@@ -97,6 +97,7 @@ bool UI::CallMethod(std::string_view name) {
         ShowAirPlanePanel();
         return true;
     }
+    if (CallResourcePanelMethod(name)) return true;
     return MainRefs::CallMethod(name);
 }
 
