@@ -53,7 +53,7 @@ void CollectorImprovePanelUI::SetInteractable(bool b) {
 // ------------------------------------------------------------------ shown and hidden
 
 void CollectorImprovePanelUI::OnEnable() {
-    SetRefs();
+    if (!main) SetRefs();
     if (Main* m = main.get()) craftItem = dynamic_cast<HumanCraft*>(m->GetCraftItemImprovement(craftResourceType));
     if (Text* t = levelText.get()) t->text.clear();
     if (GameObject* mask = maskPanel.get()) mask->SetActive(false);
@@ -153,7 +153,7 @@ void CollectorImprovePanelUI::Update() { CalculateBtnEnable(); }
 // ------------------------------------------------------------------ buttons
 
 void CollectorImprovePanelUI::OnCraftBtnPressed() {
-    SetRefs();
+    if (!main) SetRefs();
     if (UI* screen = ui.get())
         screen->ImproveCollectors(craftItem.get(), animationType, spendResources);
     else

@@ -5,7 +5,7 @@
 namespace ash {
 
 void FindNewResourcePanelUI::OnClickOkBtn() {
-    SetRefs();
+    if (!main) SetRefs();
     ITutorial* t = TutorialRunner();
     if (t && t->IsTutorialActive()) t->SignalCurrentStep();
 }

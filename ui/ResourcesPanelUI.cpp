@@ -38,7 +38,7 @@ AbstractResourceProducer* ResourcesPanelUI::ProducerOf(GameObject* obj) {
 // ------------------------------------------------------------------ set-up
 
 void ResourcesPanelUI::SetParameters(GameObject* caller, Transform*) {
-    SetRefs();
+    if (!main) SetRefs();
     AbstractResourceProducer* p = ProducerOf(caller);
     resourceProducer = p;
     if (!p) {

@@ -68,7 +68,7 @@ void UI::ImproveCollectors(HumanCraft* humanCraft, CollectAnimationType type, bo
         return;
     }
     humanCraft->ImproveCollectorsLevel(type, spendResources);
-    SetRefs();
+    if (!soundMusic) SetRefs();
     if (ISoundMusic* s = soundMusic.get()) s->PlaySound(SoundType::collectorImprove);
 }
 
@@ -76,7 +76,7 @@ void UI::SendRequaredFoodCount(const CollectorsUpgradeNeedResources& need) { req
 
 void UI::SortRequaredFoodList() {
     requaredFoodListTemp.clear();
-    SetRefs();
+    if (!main) SetRefs();
     Main* m = main.get();
     for (const CollectorsUpgradeNeedResources& need : requaredFoodList) {
         if (!CheckMedicalCenter(need.level)) continue;
@@ -92,7 +92,7 @@ void UI::SortRequaredFoodList() {
 
 ItemImprovement* UI::MedicalCenter() {
     if (!mediccenter) {
-        SetRefs();
+        if (!main) SetRefs();
         if (Main* m = main.get()) mediccenter = m->GetCraftItemImprovement(ResourceType::medicalCenter);
     }
     return mediccenter.get();
