@@ -42,7 +42,7 @@ struct TipTown : TutorialTown {
     TipTown(nlohmann::json modules, nlohmann::json steps)
         : TutorialTown(std::move(modules), std::move(steps), {}, nlohmann::json::array({TipTemplate(), PointerTemplate()}),
                        nlohmann::json::array({TipScreen()}),
-                       {std::filesystem::path(ASHGROVE_SOURCE_DIR) / "tests/tutorial/data/tips-english.json"}) {}
+                       {std::filesystem::path(ASHGROVE_SOURCE_DIR) / "tests/tutorial/data/tip-test-terms.json"}) {}
 
     Transform* Tips() const { return Find("TipScreen/Tips")->transform(); }
     int TipCount() const { return Tips()->childCount(); }
