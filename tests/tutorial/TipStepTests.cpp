@@ -13,6 +13,7 @@
 #include "tests/support/LogClaims.h"
 #include "tests/tutorial/TutorialTestSupport.h"
 #include "tutorial/ShowTipForSceneObjClickTutorial.h"
+#include "ui/CollectorImprovePanelUI.h"
 #include "ui/FindNewResourcePanelUI.h"
 #include "ui/UI.h"
 
@@ -223,6 +224,37 @@ TEST(TipSteps, NewResourceMessageOkEndsTheWaitingStep) {
     msg->OnClickOkBtn();  // after the tutorial: nothing to tell
     town.Frames(1);
     EXPECT_EQ(town.step(), 1);
+}
+
+TEST(TipSteps, UpgradeTipEndsWithTheRowsUpgradeAndOnlySpeedIsOpenBeforeIt) {
+    TipTown town({Module("Open", "DelayForSceneObjClickTutorial", Fields(R"([{"id": 4801, "target": "UpgradeScreen/UpgradeBtn"}])")),
+                  Module("Upgrade", "ShowTipForUpgradeBtnTutorial", Fields(R"([{"id": 4802, "tag": "persMovementUpgrade", "tipTarget": "Movement"}])"),
+                         Fields(R"({"buttonsFolder": "UpgradeScreen/UpgradePanel/Rows", "tipGO": "TipScreen/Btn", "correction": [0, 90, 0]})")),
+                  Module("After", "DelayForSignalByTagTutorial", Fields(R"([{"id": 4803}])"))},
+                 {Step("Open", 4801), Step("Upgrade", 4802), Step("After", 4803)});
+    town.Frames(2);
+    const std::string rows = "UpgradeScreen/UpgradePanel/Rows/";
+    ASSERT_EQ(town.Act({{"action", "press"}, {"object", "UpgradeScreen/UpgradeBtn"}}), "");
+    town.Frames(2);
+    ASSERT_EQ(town.step(), 1);
+    auto* looting = town.Find(rows + "Looting")->GetComponent<CollectorImprovePanelUI>();
+    auto* speed = town.Find(rows + "Movement")->GetComponent<CollectorImprovePanelUI>();
+    ASSERT_TRUE(speed->actionTutorial) << "the tip is bound to the speed row";
+    EXPECT_FALSE(looting->adsPanel->activeSelf()) << "looting waits for the speed upgrade step";
+    EXPECT_EQ(looting->resource1Count->text, "0");
+    EXPECT_TRUE(speed->adsPanel->activeSelf()) << "speed is open (only the food is missing)";
+    EXPECT_NEAR(town.Find("TipScreen/Btn")->transform()->position().y, speed->transform()->position().y + 90, 1e-3);
+
+    // the free upgrade: the skill rises, the tip ends and the panel closes
+    ASSERT_EQ(town.Act({{"action", "press"}, {"object", rows + "Movement/Ads/AdsBtn"}}), "");
+    EXPECT_FALSE(town.Find("UpgradeScreen/UpgradePanel")->activeSelf());
+    town.Frames(2);
+    EXPECT_EQ(town.step(), 2);
+    EXPECT_FALSE(speed->actionTutorial);
+    EXPECT_EQ(town.Find("TipScreen/Btn"), nullptr) << "tipGO removed";
+    ASSERT_EQ(town.Act({{"action", "press"}, {"object", "UpgradeScreen/UpgradeBtn"}}), "");
+    town.Frames(1);
+    EXPECT_TRUE(looting->adsPanel->activeSelf()) << "past the step every skill is open";
 }
 
 }  // namespace
