@@ -15,6 +15,7 @@
 #include "tutorial/JumpToTagIfLootContainerHackedTutorial.h"
 #include "tutorial/ShowTipTutorial.h"
 #include "tutorial/ShowTipClickAnywhereTutorial.h"
+#include "tutorial/ShowTipForCraftBtnTutorial.h"
 #include "tutorial/ShowTipForSceneObjClickTutorial.h"
 #include "tutorial/ShowTipForUpgradeBtnTutorial.h"
 #include "tutorial/ShowTipPopupTutorial.h"
@@ -37,6 +38,7 @@ void RegisterTutorialComponents(ComponentRegistry& reg) {
     reg.Register<JumpToTagIfLootContainerHackedTutorial>();
     reg.Register<ShowTipTutorial>();
     reg.Register<ShowTipClickAnywhereTutorial>();
+    reg.Register<ShowTipForCraftBtnTutorial>();
     reg.Register<ShowTipForSceneObjClickTutorial>();
     reg.Register<ShowTipForUpgradeBtnTutorial>();
     reg.Register<ShowTipPopupTutorial>();

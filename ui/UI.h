@@ -109,6 +109,8 @@ public:
     bool CallMethod(std::string_view name) override;
 
     // ---- resource panels, the survivor upgrade panel and the tips (UI_Resource.cpp) ----
+    /// The craft panel (open while active); the craft-button tip steps back when it closes.
+    Ref<GameObject> craftPanel;
     /// The survivor upgrade panel: one CollectorImprovePanelUI row per skill. Designer-set.
     Ref<GameObject> improveCollectorsPanel;
     /// The screen button that opens it (OnClickUpgradeBtn). Designer-set.
@@ -125,6 +127,7 @@ public:
     static void DescribeResourcePanels(F& f) {
         f.Field("improveCollectorsPanel", &UI::improveCollectorsPanel);
         f.Field("improveCollectorsBtn", &UI::improveCollectorsBtn);
+        f.Field("craftPanel", &UI::craftPanel);
     }
 
     /// Toggles a panel. Closing the upgrade panel reports the goal of a current step

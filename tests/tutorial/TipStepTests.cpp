@@ -1,6 +1,6 @@
 // The tip steps on the demo level: what each kind shows when its step starts, what ends
 // it, and what it takes away. The tips live on a small test screen: a canvas with a tips
-// folder, a mask, a button, and a tip template (bubble with its text and icon) and a
+// folder, a mask, a button, a craft panel, and a tip template (bubble with its text and icon) and a
 // pointer template.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "tests/support/LogClaims.h"
 #include "tests/tutorial/TutorialTestSupport.h"
 #include "tutorial/ShowTipForSceneObjClickTutorial.h"
+#include "core/vocabulary/ITutorialCraftRow.h"
 #include "ui/CollectorImprovePanelUI.h"
 #include "ui/FindNewResourcePanelUI.h"
 #include "ui/UI.h"
@@ -35,7 +36,8 @@ nlohmann::json TipScreen() {
     return nlohmann::json::parse(R"({"name": "TipScreen", "components": [{"type": "Canvas", "fields": {"sortingOrder": 9}}],
         "children": [{"name": "Tips"},
                      {"name": "Mask", "active": false},
-                     {"name": "Btn", "components": [{"type": "Button"}]}]})");
+                     {"name": "Btn", "components": [{"type": "Button"}]},
+                     {"name": "CraftPanel"}]})");
 }
 
 /// The demo level with one tip module and its steps, the test screen and templates.
@@ -57,6 +59,16 @@ struct TipTown : TutorialTown {
 };
 
 nlohmann::json Fields(const std::string& json) { return nlohmann::json::parse(json); }
+
+/// A craft panel row as the craft-button tip sees it.
+class TestCraftRow : public Behaviour, public ITutorialCraftRow {
+    ASH_COMPONENT(TestCraftRow)
+public:
+    ResourceType type = ResourceType::none;
+    std::function<void()> actionTutorial;
+    ResourceType GetCraftResourceType() const override { return type; }
+    void SetActionTutorial(std::function<void()> action) override { actionTutorial = std::move(action); }
+};
 
 TEST(TipSteps, ClickAnywhereStartedInTheFrameOfAPressWaitsForTheNextPress) {
     TipTown town({Module("Anywhere", "ShowTipClickAnywhereTutorial",
@@ -255,6 +267,53 @@ TEST(TipSteps, UpgradeTipEndsWithTheRowsUpgradeAndOnlySpeedIsOpenBeforeIt) {
     ASSERT_EQ(town.Act({{"action", "press"}, {"object", "UpgradeScreen/UpgradeBtn"}}), "");
     town.Frames(1);
     EXPECT_TRUE(looting->adsPanel->activeSelf()) << "past the step every skill is open";
+}
+
+TEST(TipSteps, CraftTipEndsWithTheRowsCraftAndStepsBackWhenThePanelCloses) {
+    // the step before is a pop-up: its goal flag goes down when taken, so it waits again
+    TipTown town({Module("Open", "ShowTipPopupTutorial", Fields(R"([{"id": 4901, "tipPrefab": "template:Pointer"}])"),
+                         Fields(R"({"tipsFolder": "TipScreen/Tips"})")),
+                  Module("Craft", "ShowTipForCraftBtnTutorial", Fields(R"([{"id": 4902, "tipTarget": "workbench", "applyMask": true},
+                                                                          {"id": 4903, "tipTarget": "garage"}])"),
+                         Fields(R"({"buttonsFolder": "TipScreen/CraftPanel", "tutorialMaskPanel": "TipScreen/Mask"})"))},
+                 {Step("Open", 4901), Step("Craft", 4902), Step("Craft", 4903)});
+    Scene& sc = town.engine->scene();
+    GameObject* panel = town.Find("TipScreen/CraftPanel");
+    auto row = [&](const char* name, ResourceType type) {
+        auto* r = sc.CreateObject(name, panel->transform())->AddComponent<TestCraftRow>();
+        r->type = type;
+        return r;
+    };
+    TestCraftRow* axe = row("Axe", ResourceType::axe);
+    TestCraftRow* bench = row("Workbench", ResourceType::workbench);
+    UI::shared(*town.engine)->craftPanel = panel;
+    town.Frames(2);
+    town.runner()->SignalCurrentStep();
+    town.Frames(2);
+    ASSERT_EQ(town.step(), 1);
+    EXPECT_TRUE(bench->actionTutorial);
+    EXPECT_FALSE(axe->actionTutorial);
+    EXPECT_TRUE(town.MaskOn());
+
+    // the player closes the craft panel: the step before runs again, the callback goes
+    panel->SetActive(false);
+    town.Frames(2);
+    EXPECT_EQ(town.step(), 0);
+    EXPECT_EQ(std::count(town.started.begin(), town.started.end(), 0), 1) << "step 0 started again";
+    EXPECT_FALSE(bench->actionTutorial);
+    EXPECT_FALSE(town.MaskOn());
+
+    panel->SetActive(true);
+    town.runner()->SignalCurrentStep();
+    town.Frames(2);
+    ASSERT_EQ(town.step(), 1);
+    bench->actionTutorial();  // its craft button was pressed
+    town.Frames(2);
+    EXPECT_EQ(town.step(), 2);
+    EXPECT_FALSE(bench->actionTutorial);
+    // no garage row: nothing bound, the step waits
+    town.Frames(3);
+    EXPECT_EQ(town.step(), 2);
 }
 
 }  // namespace
