@@ -130,8 +130,10 @@ public:
         f.Field("craftPanel", &UI::craftPanel);
     }
 
-    /// Toggles a panel. Closing the upgrade panel reports the goal of a current step
-    /// tagged "persMovementUpgrade" and sorts the upgrade needs 0.1 s later.
+    /// Toggles a panel. The upgrade and craft panels show the ad wrapper's banner while
+    /// open and ask for its video when they close. Closing the upgrade panel reports the
+    /// goal of a current step tagged "persMovementUpgrade" and sorts the upgrade needs
+    /// 0.1 s later.
     void ShowHidePanel(GameObject* panel);
     /// The upgrade button: the needs list is emptied, the upgrade panel toggled, and while
     /// the tutorial is active the button's node is reported as the current step's goal.

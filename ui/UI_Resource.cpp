@@ -3,6 +3,8 @@
 // the medical centre's cap on the skill levels, and the floating resource panels.
 #include <algorithm>
 
+#include "ads/MaxSDKHandler.h"
+
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/vocabulary/ISoundMusic.h"
@@ -44,6 +46,17 @@ void UI::ShowHidePanel(GameObject* panel) {
         Debug::LogError("ShowHidePanel: no panel");
         return;
     }
+    // the full-screen panels hide the game: the banner goes with them, and a close is a
+    // moment for the video
+    if (panel == improveCollectorsPanel.get() || panel == craftPanel.get())
+        if (MaxSDKHandler* ads = MaxSDKHandler::shared(*this)) {
+            if (panel->activeSelf()) {
+                ads->HideBanner();
+                ads->ShowVideoAd();
+            } else {
+                ads->ShowBanner();
+            }
+        }
     panel->SetActive(!panel->activeSelf());
     if (panel == improveCollectorsPanel.get() && !panel->activeSelf()) {
         ITutorial* t = TutorialRunner();

@@ -111,7 +111,10 @@ TEST(UpgradePanel, ClosingReportsEachRowsNeedAndSortsThemLater) {
     w.Skill(CollectAnimationType::Craft) = 5;     // beyond the centre's cap: left out
     w.OpenUpgrades();
     EXPECT_TRUE(w.ui->requaredFoodList.empty()) << "opening empties the list";
+    MaxSDKHandler* ads = MaxSDKHandler::shared(*w.engine);
+    EXPECT_TRUE(ads->bannerShown);
     w.ui->OnClickUpgradeBtn();  // closes
+    EXPECT_FALSE(ads->bannerShown);
     ASSERT_EQ(w.ui->requaredFoodList.size(), 3u);
     EXPECT_TRUE(w.ui->requaredFoodListTemp.empty()) << "sorted 0.1 s after the close";
     w.RunUntil([&] { return !w.ui->requaredFoodListTemp.empty(); }, 0.3);
