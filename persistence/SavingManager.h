@@ -120,6 +120,9 @@ private:
     // restore steps
     /// Waits for the truck manager, then puts the trucks and passengers back.
     Routine RecoverTransportsStates();
+    /// The resource panel of a recreated producer, 0.2 s later (none for an object on the
+    /// single-collector layer, whose panel stays hidden after loading).
+    Routine RecoverResourcePanels(Ref<GameObject> object);
     void RecoverCraftItems();
     void RecoverSkills();
     void RecoverCollectors();

@@ -12,6 +12,7 @@
 #include "core/vocabulary/IIDExtention.h"
 #include "core/vocabulary/ILootContainer.h"
 #include "core/vocabulary/IResourceProducerExtention.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "craft/HumanCraft.h"
 #include "craft/ItemImprovement.h"
 #include "persistence/SavingManager.h"
@@ -23,6 +24,7 @@
 #include "expeditions/GoldenAirdropDelivery.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "tutorial/Tutorial.h"
+#include "ui/UI.h"
 
 namespace ash {
 
@@ -304,8 +306,18 @@ void SavingManager::RecreateProducer(const ResourceProducerState& st) {
         return;
     }
     p->isEnable = st.isEnable;
-    if (auto* ext = dynamic_cast<IResourceProducerExtention*>(p))
+    if (auto* ext = dynamic_cast<IResourceProducerExtention*>(p)) {
+        StartCoroutine(RecoverResourcePanels(Ref<GameObject>(go)));
         ext->SetResourceList(CleanSavedResourceList(st.resourcesList, "producer " + SavedNameOrNull(st.name)));
+    }
+}
+
+Routine SavingManager::RecoverResourcePanels(Ref<GameObject> object) {
+    if (!object || object->layer() == kSingleCollectorLayer) co_return;
+    co_await WaitForSeconds{0.2f};
+    GameObject* go = object.get();
+    if (!go) co_return;
+    if (UI* screen = UI::shared(*this)) screen->CreateResourcePanel(go);
 }
 
 }  // namespace ash

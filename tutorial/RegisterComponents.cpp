@@ -13,6 +13,14 @@
 #include "tutorial/DelayForSignalByTagTutorial.h"
 #include "tutorial/JumpToTagIfCraftItemExistTutorial.h"
 #include "tutorial/JumpToTagIfLootContainerHackedTutorial.h"
+#include "tutorial/ShowTipTutorial.h"
+#include "tutorial/ShowTipClickAnywhereTutorial.h"
+#include "tutorial/ShowTipForCraftBtnTutorial.h"
+#include "tutorial/ShowTipForSceneObjClickTutorial.h"
+#include "tutorial/ShowTipForUpgradeBtnTutorial.h"
+#include "tutorial/ShowTipPopupTutorial.h"
+#include "tutorial/ShowTipUnactiveBtnTutorial.h"
+#include "tutorial/ShowTipUntilSceneObjClickTutorial.h"
 
 namespace ash {
 
@@ -28,6 +36,14 @@ void RegisterTutorialComponents(ComponentRegistry& reg) {
     reg.Register<CameraSeeOnSceneObjTutorial>();
     reg.Register<JumpToTagIfCraftItemExistTutorial>();
     reg.Register<JumpToTagIfLootContainerHackedTutorial>();
+    reg.Register<ShowTipTutorial>();
+    reg.Register<ShowTipClickAnywhereTutorial>();
+    reg.Register<ShowTipForCraftBtnTutorial>();
+    reg.Register<ShowTipForSceneObjClickTutorial>();
+    reg.Register<ShowTipForUpgradeBtnTutorial>();
+    reg.Register<ShowTipPopupTutorial>();
+    reg.Register<ShowTipUnactiveBtnTutorial>();
+    reg.Register<ShowTipUntilSceneObjClickTutorial>();
     reg.Register<LocalizationTutorialExtension>();
 }
 

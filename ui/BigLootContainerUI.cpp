@@ -4,6 +4,7 @@
 
 #include "core/Main.h"
 #include "core/SharedObjects.h"
+#include "ads/MaxSDKHandler.h"
 #include "core/vocabulary/SceneConventions.h"
 #include "craft/ItemImprovement.h"
 #include "navigation/FootStepPath.h"
@@ -185,6 +186,8 @@ void BigLootContainerUI::DestroyPanel() {
         h && h->lootContainerPanel.get() == gameObject())
         h->lootContainerPanel.reset();
     Dismiss();
+    // a closed panel is a moment the wrapper may show its video
+    if (MaxSDKHandler* ads = MaxSDKHandler::shared(*this)) ads->ShowVideoAd();
 }
 
 void BigLootContainerUI::Dismiss() {

@@ -91,7 +91,8 @@ public:
     /// Centres the camera where the preview meets the path block in the way; nothing
     /// without one.
     void OnClickViewBtn();
-    /// Closes the panel: the footsteps go, it is destroyed and the handler forgets it.
+    /// Closes the panel: the footsteps go, it is destroyed and the handler forgets it; the
+    /// ad wrapper is asked for its video.
     void DestroyPanel();
     /// Removes the panel without the closing reactions (a new panel replaces it); its
     /// buttons do nothing from now on.

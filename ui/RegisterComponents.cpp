@@ -7,6 +7,10 @@
 #include "ui/CraftItemUI.h"
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
+#include "ui/CollectorImprovePanelUI.h"
+#include "ui/FindNewResourcePanelUI.h"
+#include "ui/ResourceCountPanelUI.h"
+#include "ui/ResourcesPanelUI.h"
 #include "ui/TapPanel.h"
 #include "ui/AirPlanePanelUI.h"
 #include "ui/Comics.h"
@@ -44,6 +48,10 @@ void RegisterUiComponents(ComponentRegistry& reg) {
     reg.Register<TrainCraftTaskPanelUI>();
     reg.Register<TrainItemPanelMiniUI>();
     reg.Register<TruckPartsIconsPanelUI>();
+    reg.Register<ResourcesPanelUI>();
+    reg.Register<ResourceCountPanelUI>();
+    reg.Register<FindNewResourcePanelUI>();
+    reg.Register<CollectorImprovePanelUI>();
 }
 
 }  // namespace ash

@@ -117,8 +117,9 @@ void UI::ShowHidePanel(GameObject* panel) {
     }
     if (IsAdAwarePanel(panel)) {
         MaxSDKHandler* ads = maxSDKHandler ? maxSDKHandler.get() : MaxSDKHandler::shared(*this);
-        if (!ads) return;  // these panels open and close with the ad wrapper only
-        if (panel->activeSelf()) {
+        // without an ad wrapper the panel still opens and closes (nothing to tell)
+        if (!ads) {
+        } else if (panel->activeSelf()) {
             ads->HideBanner();
             if (!dontShowVideoAds) ads->ShowVideoAd();
             dontShowVideoAds = false;
@@ -145,26 +146,6 @@ GameObject* UI::CreateCraftPanelUI(GameObject* panelTemplate, GameObject* caller
     GameObject* panel = engine().scene().Instantiate(panelTemplate, folder ? folder : tipsFolder.get());
     for (ICraftPanelUI* p : panel->GetComponents<ICraftPanelUI>()) p->SetParameters(caller, point);
     return panel;
-}
-
-void UI::CreateResourcePanel(GameObject* obj) {
-    if (!obj) return;
-    Ref<GameObject> target(obj);
-    StartCoroutine([](UI* self, Ref<GameObject> target) -> Routine {
-        co_await WaitUntil{[self] { return SharedObjects::shared(*self) != nullptr; }};
-        GameObject* go = target.get();
-        if (!go) co_return;
-        std::erase_if(self->resourcePanels_, [](const auto& p) { return !p.first || !p.second; });
-        for (const auto& p : self->resourcePanels_)
-            if (p.first.get() == go) co_return;  // already shown
-        GameObject* tmpl = SharedObjects::shared(*self)->resourcePanelPrefab.get();
-        if (!tmpl) {
-            Debug::LogError("CreateResourcePanel: no resource panel template (resourcePanelPrefab of SharedObjects)");
-            co_return;
-        }
-        GameObject* panel = self->CreateCraftPanelUI(tmpl, go, go->transform(), self->gamePanelsFolder.get());
-        self->resourcePanels_.emplace_back(Ref<GameObject>(go), Ref<GameObject>(panel));
-    }(this, target));
 }
 
 void UI::ShowAirPlanePanel() {
@@ -328,7 +309,8 @@ void UI::SortRequaredFoodList() {
 }
 
 bool UI::CheckMedicalCenter(int level) {
-    const int medLevel = mediccenter ? mediccenter->level : 0;
+    const ItemImprovement* centre = MedicalCenter();
+    const int medLevel = centre ? centre->level : 0;
     return medLevel * 5 >= level + 1;
 }
 
@@ -511,6 +493,7 @@ void UI::DumpState(nlohmann::json& out) const {
         food.push_back({{"level", e.level}, {"needFood", e.needFood}});
     out["requaredFoodListTemp"] = std::move(food);
     out["dontShowVideoAds"] = dontShowVideoAds;
+    DumpResourcePanels(out);
 }
 
 }  // namespace ash

@@ -18,7 +18,9 @@
 #include "core/vocabulary/CollectorsUpgradeNeedResources.h"
 #include "core/vocabulary/CraftItemNeedResources.h"
 #include "core/vocabulary/Enums.h"
+#include "core/vocabulary/IScreenPanels.h"
 #include "core/vocabulary/NeedResource.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "craft/ItemImprovement.h"
 #include "platform/ui/Button.h"
@@ -31,7 +33,7 @@ class CraftTaskPanelUI;
 class IScriptableObjectData;
 class ILootContainer;
 
-class UI : public MainRefs, public SharedManager<UI> {
+class UI : public MainRefs, public SharedManager<UI>, public IScreenPanels {
     ASH_COMPONENT(UI)
 public:
     // ---- full-screen panels (scene objects, shown while open) ----
@@ -130,10 +132,10 @@ public:
     /// A new instance of `panelTemplate` under `folder` (tipsFolder when none), told its
     /// caller and place through SetParameters of every ICraftPanelUI it carries. None
     /// (logged) without a template.
-    GameObject* CreateCraftPanelUI(GameObject* panelTemplate, GameObject* caller, Transform* point, Transform* folder);
+    GameObject* CreateCraftPanelUI(GameObject* panelTemplate, GameObject* caller, Transform* point, Transform* folder) override;
     /// Once SharedObjects is known: the resource panel template over `obj` (a scene object
     /// carrying a producer) in gamePanelsFolder, unless a panel already shows that object.
-    void CreateResourcePanel(GameObject* obj);
+    void CreateResourcePanel(GameObject* obj) override;
     /// Toggles the airdrop offer panel.
     void ShowAirPlanePanel();
     /// A tap on the train truck: toggles the train craft panel unless a train part is
@@ -208,7 +210,14 @@ public:
     /// Open panels, button states, counters, craftItem and the needs lists.
     void DumpState(nlohmann::json& out) const override;
 
+    // ---- resource panels and the survivor upgrade panel (UI_Resource.cpp) ----
+    /// The upgrade panel's state and the sorted upgrade needs, into the dump.
+    void DumpResourcePanels(nlohmann::json& out) const;
+
 private:
+    Routine CreateResourcePanelRoutine(Ref<GameObject> obj);
+    /// The medical centre, looked up on first use; its level opens the upgrade levels.
+    ItemImprovement* MedicalCenter();
     bool IsAdAwarePanel(const GameObject* panel) const;
     bool IsTrainPartInCraft(bool withFills) const;
     std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> resourcePanels_;  ///< (object, its panel)

@@ -43,7 +43,11 @@ void RegisterSpecialCraftActions(ActionRegistry& r) {
                 if (!a["spendResources"].is_boolean()) return std::string("\"spendResources\" must be true or false");
                 spend = a["spendResources"].get<bool>();
             }
-            human->ImproveCollectorsLevel(type, spend);
+            // the same order the upgrade panel's rows give (the upgrade sound included)
+            if (UI* screen = UI::shared(e))
+                screen->ImproveCollectors(human, type, spend);
+            else
+                human->ImproveCollectorsLevel(type, spend);
             return std::string();
         },
         "{\"object\": PATH, \"skill\": CollectAnimationType, \"spendResources\"?: BOOL}: one survivor-skill upgrade "

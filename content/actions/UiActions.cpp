@@ -87,10 +87,10 @@ std::string PressPanelButton(Engine& e, GameObject* panel, UI* u, bool open) {
     if (UI::IsOpen(panel) == open)
         return "panel \"" + panel->Path() + "\" is " + (open ? "open" : "closed") + " already";
     Button* usable = nullptr;
-    Button* first = nullptr;
+    Button* first = nullptr;  // the one whose reason is told: a shown one before a hidden one
     for (Button* b : e.scene().FindObjectsOfType<Button>(true)) {
         if (!Toggles(*b, panel, u, open)) continue;
-        if (!first) first = b;
+        if (!first || (!first->shown() && b->shown())) first = b;
         if (b->CanPress()) {
             usable = b;
             break;

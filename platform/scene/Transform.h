@@ -80,6 +80,13 @@ public:
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
+    /// Moves this object to place `index` among its parent's children (clamped), which
+    /// changes the order screen trees draw in (later siblings above). A root keeps its place.
+    void SetSiblingIndex(int index);
+    /// First among its siblings: drawn below them.
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    /// Last among its siblings: drawn above them.
+    void SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
     /// A direct child by name, or a path "a/b/c" below this one; nullptr when none.
     Transform* Find(std::string_view path) const;
     Transform* root() const;

@@ -5,6 +5,7 @@
 #include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/vocabulary/ICraftPanelUI.h"
+#include "core/vocabulary/IScreenPanels.h"
 #include "core/vocabulary/ILootContainerPanel.h"
 #include "core/vocabulary/ISoundMusic.h"
 #include "core/vocabulary/ITutorial.h"
@@ -125,6 +126,9 @@ bool ClickablesContainersHandler::IsTapIgnored(ILootContainer* c) {
 }
 
 GameObject* ClickablesContainersHandler::CreateCraftPanel(GameObject* panelTemplate, GameObject* caller, Transform* point) {
+    // the main screen puts the panel in its tips folder, where it is drawn and tapped
+    if (IScreenPanels* screen = engine().scene().FindObjectOfType<IScreenPanels>(true))
+        return screen->CreateCraftPanelUI(panelTemplate, caller, point, nullptr);
     GameObject* panel = engine().scene().Instantiate(panelTemplate);
     for (ICraftPanelUI* p : panel->GetComponents<ICraftPanelUI>()) p->SetParameters(caller, point);
     return panel;
@@ -392,23 +396,11 @@ void ClickablesContainersHandler::SpendResourceRequiredSO(const RequiredResource
 }
 
 void ClickablesContainersHandler::CreateResourcePanel(GameObject* obj) {
-    if (obj) StartCoroutine(CreateResourcePanelRoutine(Ref<GameObject>(obj)));
-}
-
-Routine ClickablesContainersHandler::CreateResourcePanelRoutine(Ref<GameObject> obj) {
-    co_await WaitUntil{[this] { return SharedObjects::shared(*this) != nullptr; }};
-    GameObject* go = obj.get();
-    if (!go) co_return;
-    std::erase_if(resourcePanels_, [](const auto& p) { return !p.first || !p.second; });
-    for (const auto& p : resourcePanels_)
-        if (p.first.get() == go) co_return;  // already shown
-    GameObject* tmpl = SharedObjects::shared(*this)->resourcePanelPrefab.get();
-    if (!tmpl) {
-        Debug::LogError("CreateResourcePanel: no resource panel template (resourcePanelPrefab of SharedObjects)");
-        co_return;
-    }
-    GameObject* panel = CreateCraftPanel(tmpl, go, go->transform());
-    resourcePanels_.emplace_back(Ref<GameObject>(go), Ref<GameObject>(panel));
+    if (!obj) return;
+    if (IScreenPanels* screen = engine().scene().FindObjectOfType<IScreenPanels>(true))
+        screen->CreateResourcePanel(obj);
+    else
+        Debug::LogError("CreateResourcePanel: no main screen to show the resource panel of " + obj->name());
 }
 
 // ------------------------------------------------------------------ reactions

@@ -146,8 +146,8 @@ public:
     std::optional<ProduceResource> GetCurrentItemChangeProduceTime(ILootContainer* c, ResourceType type);
     /// Pays every need of the asset's itemsList from the storage keeping its type.
     void SpendResourceRequiredSO(const RequiredResourcesSO* SOData);
-    /// Shows the resource panel over `obj` (a scene object carrying a producer) once the
-    /// shared objects are known; one panel per object at a time.
+    /// Asks the main screen (IScreenPanels) for the resource panel over `obj` (a scene
+    /// object carrying a producer); logged when the scene has no main screen.
     void CreateResourcePanel(GameObject* obj);
 
     // ---- reactions to the economy ----
@@ -162,7 +162,6 @@ public:
     void DumpState(nlohmann::json& out) const override;
 
 private:
-    Routine CreateResourcePanelRoutine(Ref<GameObject> obj);
     /// Creates a panel from `panelTemplate` and binds it to `caller` at `point`.
     GameObject* CreateCraftPanel(GameObject* panelTemplate, GameObject* caller, Transform* point);
     /// The guards every tap shares (opened, opening, hidden outline, no tap needed).
@@ -180,8 +179,6 @@ private:
     bool subscribed_ = false;
     std::vector<Ref<ItemImprovement>> subscribedStorages_;
     Ref<Main> subscribedMain_;
-    /// Resource panels made by CreateResourcePanel, by the object they show.
-    std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> resourcePanels_;
 };
 
 }  // namespace ash

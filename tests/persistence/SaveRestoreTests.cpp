@@ -2,6 +2,8 @@
 // moments and the backpack totals.
 #include "PersistenceTestSupport.h"
 
+#include "core/vocabulary/IResourceProducerExtention.h"
+#include "core/vocabulary/SceneConventions.h"
 #include "economy/ResourceManager.h"
 
 namespace ash::test {
@@ -209,6 +211,55 @@ TEST(NoDataFolder, NothingIsReadOrWrittenAndTheGameStillStarts) {
     EXPECT_EQ(Spawned(e).size(), 1u);
     e.SetFocus(false);
     EXPECT_EQ(SavingOf(e)->writeCount(), 0);
+}
+
+}  // namespace
+}  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+/// A truck load put down in the town, holding 6 parts.
+void PutDownLoad(Engine& e, const Vector3& at) {
+    GameObject* tmpl = e.scene().GetTemplate("ExpeditionLoad");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* load = e.scene().Instantiate(tmpl, at, Quaternion::Euler(0, 0, 0));
+    auto* ext = load->GetComponent<IResourceProducerExtention>();
+    ASSERT_NE(ext, nullptr);
+    CollectablesItemCount parts;
+    parts.resourceType = ResourceType::parts;
+    parts.count = 6;
+    ext->SetResourceList({parts});
+}
+
+int ResourcePanels(Engine& e) {
+    GameObject* folder = e.scene().FindByPath("Screen/GamePanels");
+    int n = 0;
+    for (Transform* t : folder->transform()->children()) n += t->gameObject()->name() == "ResourcePanel(Clone)";
+    return n;
+}
+
+TEST(Restore, ARecreatedLoadGetsItsResourcePanelBackALittleLater) {
+    for (int layer : {0, kSingleCollectorLayer}) {
+        SCOPED_TRACE("layer " + std::to_string(layer));
+        TempDataDir dir("load-panel-" + std::to_string(layer));
+        // the loads' template sits on the layer (what is recreated is a new copy of it)
+        nlohmann::json doc = DemoLevel();
+        for (auto& t : doc["templates"])
+            if (t["name"] == "ExpeditionLoad") t["layer"] = layer;
+        {
+            auto e = StartApp(dir.path, doc);
+            e->RunFor(1.0);
+            PutDownLoad(*e, {2, 0, 2});
+            e->Step();
+            e->SetFocus(false);
+        }
+        auto e = StartApp(dir.path, doc);
+        e->RunFor(0.1);
+        EXPECT_EQ(ResourcePanels(*e), 0) << "not before 0.2 s";
+        e->RunFor(0.3);
+        EXPECT_EQ(ResourcePanels(*e), layer == kSingleCollectorLayer ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -69,13 +69,13 @@ TEST_F(DemoScreen, PanelsOpenAndCloseThroughTheirButtonsAndBadRequestsAreErrors)
     const Case cases[] = {
         {"a closed panel", {{"action", "closePanel"}, {"panel", "craftPanel"}},
          "panel \"Screen/Panels/CraftPanel\" is closed already"},
-        {"a panel this screen lacks", {{"action", "openPanel"}, {"panel", "improveCollectorsPanel"}},
-         "the main screen has no improveCollectorsPanel in this scene"},
+        {"a panel whose button the tutorial holds", {{"action", "openPanel"}, {"panel", "improveCollectorsPanel"}},
+         "the button \"UpgradeScreen/UpgradeBtn\" for panel \"UpgradeScreen/UpgradePanel\" cannot be pressed (not interactable)"},
         {"a panel no button opens", {{"action", "openPanel"}, {"panel", "truckTrainCraftPanelMini"}},
          "no button on the screen opens panel \"Screen/GamePanels/TrainMini\""},
         {"an object that is no panel", {{"action", "openPanel"}, {"panel", "Screen/HUD"}}, "\"Screen/HUD\" is not a panel"},
         {"no panel at all", {{"action", "openPanel"}, {"panel", "Screen/Nowhere"}},
-         "no panel \"Screen/Nowhere\" (a panel of the main screen: craftPanel, truckTrainCraftPanel, kppPanel, "
+         "no panel \"Screen/Nowhere\" (a panel of the main screen: craftPanel, improveCollectorsPanel, truckTrainCraftPanel, kppPanel, "
          "truckTrainCraftPanelMini, howToUploadPanel, airPlanePanel, moreExpeditionResourcesForAdsPanel, settingsPanel, "
          "languagePanel, rateUsPanel, endGamePanel; or an object path)"},
         {"no panel named", {{"action", "openPanel"}}, "needs \"panel\": a string"},

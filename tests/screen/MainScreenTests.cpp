@@ -239,15 +239,18 @@ TEST_F(AdAwarePanels, TheBannerFollowsTheCraftPanelAndTheLoadButtonSkipsOneVideo
     EXPECT_FALSE(ads->bannerShown);
 }
 
-TEST_F(AdAwarePanels, WithoutTheAdWrapperTheFourPanelsStayAsTheyAre) {
+TEST_F(AdAwarePanels, WithoutTheAdWrapperTheFourPanelsStillOpenAndClose) {
     BeginScreen();
     End();
     scene().DestroyImmediate(managers.maxSdk->gameObject());
     ui->maxSDKHandler.reset();
+    // nothing to tell about the banner, but the player's panel opens and closes
     ui->ShowHidePanel(craftPanel);
     ui->ShowTruckTrainPanel();
+    EXPECT_TRUE(craftPanel->activeSelf());
+    EXPECT_TRUE(trainPanel->activeSelf());
+    ui->ShowHidePanel(craftPanel);
     EXPECT_FALSE(craftPanel->activeSelf());
-    EXPECT_FALSE(trainPanel->activeSelf());
     ui->ShowHidePanel(endPanel);
     EXPECT_TRUE(endPanel->activeSelf());
 }

@@ -60,8 +60,13 @@ struct TutorialTown {
     int tutorialCompleted = 0;
 
     /// The demo level with `modules` and `steps` as its tutorial; `beforeStart` runs after
-    /// the load, before the first frame (where the save manager restores the step).
-    TutorialTown(nlohmann::json modules, nlohmann::json steps, const std::function<void(Tutorial&)>& beforeStart = {}) {
+    /// the load, before the first frame (where the save manager restores the step);
+    /// `templates`, `objects` and `assets` join the level's (tip templates, a test screen,
+    /// localisation tables).
+    TutorialTown(nlohmann::json modules, nlohmann::json steps, const std::function<void(Tutorial&)>& beforeStart = {},
+                 const nlohmann::json& templates = nlohmann::json::array(),
+                 const nlohmann::json& objects = nlohmann::json::array(),
+                 const std::vector<std::filesystem::path>& assets = {}) {
         RegisterAll();
         EngineSettings s;
         s.seed = 5;
@@ -83,6 +88,9 @@ struct TutorialTown {
                 replaced = true;
             }
         EXPECT_TRUE(replaced) << "the demo level has no Tutorial object";
+        for (const auto& t : templates) doc["templates"].push_back(t);
+        for (const auto& o : objects) doc["objects"].push_back(o);
+        for (const auto& a : assets) doc["assets"].push_back(a.string());
         LoadScene(*engine, doc, DemoScenePath());
         Tutorial* t = runner();
         EXPECT_NE(t, nullptr);
