@@ -15,6 +15,7 @@ void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     GameObject* go = gameObject();
+    if (on && go && go->scene() && !go->isTemplate()) go->scene()->startsMayRun_ = true;
     if (!go || go->isTemplate() || !awoken_ || !go->activeInHierarchy()) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;

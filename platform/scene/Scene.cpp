@@ -198,6 +198,7 @@ void Scene::Awaken(Behaviour* b) {
     b->awoken_ = true;
     Ref<Behaviour> alive(b);
     pendingStart_.push_back(alive);
+    startsMayRun_ = true;
     b->Awake();
     if (alive && b->enabled_ && b->gameObject()->activeInHierarchy() && !b->enabledCalled_) {
         b->enabledCalled_ = true;
@@ -206,6 +207,7 @@ void Scene::Awaken(Behaviour* b) {
 }
 
 void Scene::OnActivated(GameObject* go) {
+    startsMayRun_ = true;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
         if (!b || !b->IsAlive()) continue;
@@ -236,6 +238,10 @@ void Scene::RunStarts() {
     // only behaviours that have had their creation step and not their first frame wait
     // here, so a frame does not walk every behaviour to find the few new ones; those
     // created by a Start run in the same pass, as they would in a walk of the whole list
+    // the waiting ones are disabled or inactive; until something awakes, activates or is
+    // enabled, none of them can start, and the frame skips the sort of the list
+    if (!startsMayRun_) return;
+    startsMayRun_ = false;  // (a Start that activates an object sets it again for the next frame)
     std::vector<Ref<Behaviour>> waiting;
     for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
         auto batch = std::move(pendingStart_);

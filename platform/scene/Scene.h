@@ -205,6 +205,9 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<Behaviour>> pendingAwake_;
     std::vector<Ref<Behaviour>> pendingStart_;  ///< awoken, first frame not yet run
+    /// set when a behaviour awoke, an object became active or a behaviour was enabled:
+    /// only then can one of the waiting behaviours have its first frame
+    bool startsMayRun_ = false;
     struct PendingDestroy {
         double due;
         long long order;
