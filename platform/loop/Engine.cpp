@@ -1,6 +1,7 @@
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/log/Assert.h"
@@ -47,11 +48,17 @@ Engine::~Engine() {
     Engine* prev = gCurrent;
     gCurrent = this;
     scene_.reset();
+    systemCache_.clear();
     systems_.clear();
     gCurrent = prev == this ? nullptr : prev;
 }
 
 Engine* Engine::Current() { return gCurrent; }
+
+size_t Engine::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 void Engine::MakeCurrent() { gCurrent = this; }
 
 void Engine::Step(double dt) {
@@ -117,6 +124,7 @@ void Engine::AdvanceSceneLoad() {
     scene_->Unload(op.name_);
     // the physics world, navigation meshes, tweens … belong to the scene that went; the
     // new scene's come with their first use (objects kept across the change use none)
+    systemCache_.clear();
     systems_.clear();
     std::string error;
     op.ok_ = sceneSource_ && sceneSource_->Build(*this, op.name_, error);

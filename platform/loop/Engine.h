@@ -157,12 +157,21 @@ public:
         T* raw = s.get();
         raw->engine_ = this;
         systems_.push_back(std::move(s));
+        systemCache_.clear();
         return *raw;
     }
     template <class T>
     T* FindSystem() const {
+        // asked many times a frame (every agent, every widget): a found system is kept in a
+        // slot per type until the list of systems changes
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemCache_.size() && systemCache_[slot]) return static_cast<T*>(systemCache_[slot]);
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= systemCache_.size()) systemCache_.resize(slot + 1, nullptr);
+                systemCache_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
@@ -196,6 +205,14 @@ private:
     DataFolder dataFolder_;
     ManagerRegistry managers_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    /// FindSystem's answers by type slot (cleared whenever systems_ changes)
+    mutable std::vector<void*> systemCache_;
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     double time_ = 0;
     double fixedTime_ = 0;

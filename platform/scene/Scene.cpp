@@ -186,6 +186,7 @@ void Scene::Register(Component* c) {
     // (a null slot left by a destroy compares as order 0; compaction removes it at frame end)
     behaviourCalls_.insert(behaviourCalls_.begin() + (pos - behaviours_.begin()), static_cast<unsigned char>(b->FrameCalls()));
     behaviours_.insert(pos, b);
+    ++behavioursLayout_;
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(Ref<Behaviour>(b));
     } else if (c->gameObject()->activeInHierarchy()) {
@@ -400,9 +401,21 @@ void Scene::CompactBehaviours() {
             behaviourCalls_[kept] = behaviourCalls_[i];
             ++kept;
         }
+    if (kept != behaviours_.size()) ++behavioursLayout_;
     behaviours_.resize(kept);
     behaviourCalls_.resize(kept);
     behavioursDirty_ = false;
+}
+
+const std::vector<uint32_t>& Scene::CallSlots(unsigned calls) {
+    CallSlotList& list = callSlots_[calls & 7u];
+    if (list.layout != behavioursLayout_) {
+        list.slots.clear();
+        for (size_t i = 0; i < behaviourCalls_.size(); ++i)
+            if (behaviourCalls_[i] & calls) list.slots.push_back(static_cast<uint32_t>(i));
+        list.layout = behavioursLayout_;
+    }
+    return list.slots;
 }
 
 void Scene::ForgetBehaviour(Behaviour* b) {

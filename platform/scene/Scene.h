@@ -160,10 +160,23 @@ public:
     void ForEachActiveBehaviour(unsigned calls, F&& f) {
         // behaviours added during the pass wait for the next one
         const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (!(behaviourCalls_[i] & calls)) continue;  // nothing to do there: not even looked at
+        // the frame walks only the slots whose class has code for these calls; a pass in
+        // which the list is reshaped (a behaviour added or the list compacted) goes on as
+        // the walk of the whole list would, from the slot after the one that reshaped it
+        const std::vector<uint32_t>& slots = CallSlots(calls);
+        const uint64_t layout = behavioursLayout_;
+        for (size_t k = 0; k < slots.size(); ++k) {
+            const size_t i = slots[k];
             Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) f(*b);
+            if (!(b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy())) continue;
+            f(*b);
+            if (behavioursLayout_ == layout) continue;
+            for (size_t j = i + 1; j < n; ++j) {
+                if (!(behaviourCalls_[j] & calls)) continue;
+                Behaviour* c = behaviours_[j];
+                if (c && c->started_ && c->enabled_ && c->gameObject()->activeInHierarchy()) f(*c);
+            }
+            return;
         }
     }
     /// Called on every behaviour (quit, focus), active or not.
@@ -199,6 +212,14 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<unsigned char> behaviourCalls_;  ///< FrameCalls of behaviours_[i] (0 for a freed slot)
+    /// bumped when behaviours_ is inserted into or compacted (slots move)
+    uint64_t behavioursLayout_ = 0;
+    struct CallSlotList {
+        uint64_t layout = ~0ull;
+        std::vector<uint32_t> slots;  ///< indices of behaviours_ with one of the calls
+    };
+    CallSlotList callSlots_[8];
+    const std::vector<uint32_t>& CallSlots(unsigned calls);
     bool behavioursDirty_ = false;
     bool unloading_ = false;  ///< the scene is being torn down: lists are freed once, at the end
     long long seq_ = 0;
