@@ -407,6 +407,16 @@ void Scene::CompactBehaviours() {
     behavioursDirty_ = false;
 }
 
+size_t Scene::FirstSlotAfter(int order, long long seq) const {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        const Behaviour* b = behaviours_[i];
+        if (!b) continue;
+        const int o = b->ExecutionOrder();
+        if (o > order || (o == order && b->orderSeq_ > seq)) return i;
+    }
+    return behaviours_.size();
+}
+
 const std::vector<uint32_t>& Scene::CallSlots(unsigned calls) {
     CallSlotList& list = callSlots_[calls & 7u];
     if (list.layout != behavioursLayout_) {

@@ -158,20 +158,21 @@ public:
     /// code for one of the FrameCall bits in `calls`, in frame order.
     template <class F>
     void ForEachActiveBehaviour(unsigned calls, F&& f) {
-        // behaviours added during the pass wait for the next one
-        const size_t n = behaviours_.size();
-        // the frame walks only the slots whose class has code for these calls; a pass in
-        // which the list is reshaped (a behaviour added or the list compacted) goes on as
-        // the walk of the whole list would, from the slot after the one that reshaped it
+        // the frame walks only the slots whose class has code for these calls. A behaviour
+        // added during the pass waits for the next one (it has not started). When a call
+        // reshapes the list (a behaviour added, or the list compacted by an immediate
+        // destroy), the pass goes on after the behaviour just called, found by its place
+        // in frame order, so every behaviour gets its one call of the pass
         const std::vector<uint32_t>& slots = CallSlots(calls);
         const uint64_t layout = behavioursLayout_;
         for (size_t k = 0; k < slots.size(); ++k) {
-            const size_t i = slots[k];
-            Behaviour* b = behaviours_[i];
+            Behaviour* b = behaviours_[slots[k]];
             if (!(b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy())) continue;
+            const int order = b->ExecutionOrder();
+            const long long seq = b->orderSeq_;
             f(*b);
             if (behavioursLayout_ == layout) continue;
-            for (size_t j = i + 1; j < n; ++j) {
+            for (size_t j = FirstSlotAfter(order, seq); j < behaviours_.size(); ++j) {
                 if (!(behaviourCalls_[j] & calls)) continue;
                 Behaviour* c = behaviours_[j];
                 if (c && c->started_ && c->enabled_ && c->gameObject()->activeInHierarchy()) f(*c);
@@ -220,6 +221,8 @@ private:
     };
     CallSlotList callSlots_[8];
     const std::vector<uint32_t>& CallSlots(unsigned calls);
+    /// The first slot whose behaviour comes after (order, seq) in frame order.
+    size_t FirstSlotAfter(int order, long long seq) const;
     bool behavioursDirty_ = false;
     bool unloading_ = false;  ///< the scene is being torn down: lists are freed once, at the end
     long long seq_ = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "SceneTestSupport.h"
 
@@ -333,6 +334,90 @@ TEST(Transform, ChainStampMovesWithAnyChangeUpTheChainOnly) {
     EXPECT_FALSE(moved()) << "the old parent";
     other->transform()->SetEulerAngles({0, 90, 0});
     EXPECT_TRUE(moved()) << "the new parent";
+}
+
+}  // namespace
+}  // namespace ash
+
+namespace ash {
+namespace {
+
+using test::CallLog;
+
+// a behaviour that, at its second frame, adds an earlier behaviour or destroys another at once
+class Reshaper : public Behaviour {
+    ASH_COMPONENT(Reshaper)
+public:
+    CallLog* log = nullptr;
+    std::string who;
+    std::function<void(Reshaper&)> atSecondFrame;
+    int frames = 0;
+
+private:
+    void Update() override {
+        log->Add(who, "Update");
+        if (++frames == 2 && atSecondFrame) atSecondFrame(*this);
+    }
+};
+
+class EarlyReshaper : public Reshaper {
+    ASH_COMPONENT(EarlyReshaper)
+    int ExecutionOrder() const override { return -100; }
+};
+
+TEST(EngineCalls, AListReshapedDuringAPassGivesEveryBehaviourOneCall) {
+    struct Case {
+        const char* name;
+        std::function<void(Reshaper&, Engine&, std::vector<Reshaper*>&)> reshape;
+        std::vector<std::string> secondFrame;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier behaviour added",
+         [](Reshaper&, Engine& e, std::vector<Reshaper*>&) {
+             auto* x = e.scene().CreateObject("X")->AddComponent<EarlyReshaper>();
+             x->who = "X";
+         },
+         {"A:Update", "B:Update", "C:Update"}},
+        {"a later behaviour added",
+         [](Reshaper&, Engine& e, std::vector<Reshaper*>&) { e.scene().CreateObject("Y")->AddComponent<Reshaper>()->who = "Y"; },
+         {"A:Update", "B:Update", "C:Update"}},
+        {"an earlier one destroyed at once",
+         [](Reshaper& self, Engine& e, std::vector<Reshaper*>& all) {
+             e.scene().DestroyImmediate(all[0]->gameObject());
+         },
+         {"A:Update", "B:Update", "C:Update"}},
+        {"the next one destroyed at once",
+         [](Reshaper&, Engine& e, std::vector<Reshaper*>& all) { e.scene().DestroyImmediate(all[2]->gameObject()); },
+         {"A:Update", "B:Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallLog log;
+        Engine e;
+        std::vector<Reshaper*> all;
+        for (const char* who : {"A", "B", "C"}) {
+            auto* r = e.scene().CreateObject(who)->AddComponent<Reshaper>();
+            r->log = &log;
+            r->who = who;
+            all.push_back(r);
+        }
+        all[1]->atSecondFrame = [&](Reshaper& self) {
+            c.reshape(self, e, all);
+            // what was added logs with the rest
+            for (Behaviour* b : e.scene().behaviours())
+                if (auto* r = dynamic_cast<Reshaper*>(b); r && !r->log) r->log = &log;
+        };
+        e.Step();
+        log.calls.clear();
+        e.Step();
+        EXPECT_EQ(log.calls, c.secondFrame);
+        log.calls.clear();
+        e.Step();  // what was added has its first frame now, in frame order
+        std::vector<std::string> third;
+        for (Behaviour* b : e.scene().behaviours())
+            if (auto* r = dynamic_cast<Reshaper*>(b)) third.push_back(r->who + ":Update");
+        EXPECT_EQ(log.calls, third);
+    }
 }
 
 }  // namespace
