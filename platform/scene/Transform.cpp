@@ -9,7 +9,14 @@
 namespace ash {
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    // worked out again only when something up the chain has changed
+    const uint64_t s = chainStamp();
+    if (s != positionStamp_) {
+        position_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = s;
+    }
+    return position_;
 }
 
 uint64_t Transform::NextStamp() {
@@ -24,7 +31,13 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    const uint64_t s = chainStamp();
+    if (s != rotationStamp_) {
+        rotation_ = (parent_->rotation() * localRotation_).Normalized();
+        rotationStamp_ = s;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

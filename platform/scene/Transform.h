@@ -114,6 +114,10 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t stamp_;  ///< when the local pose or the parent last changed
+    // the world pose as last worked out, under the chain stamp it was worked out at (0: none)
+    mutable uint64_t positionStamp_ = 0, rotationStamp_ = 0;
+    mutable Vector3 position_;
+    mutable Quaternion rotation_;
 };
 
 }  // namespace ash
