@@ -34,10 +34,7 @@ std::string Path::Render(char rootMark) const {
 ReadCtx::ReadCtx(const nrbf::Graph& g)
     : graph(g),
       memo_(g.recordCount()),
-      names_(g.classCount()),
-      named_(g.classCount(), 0),
-      members_(g.classCount()),
-      mapped_(g.classCount(), 0),
+      classes_(g),
       // legitimate files never come near this: only strings or null runs referenced many
       // times over can make a small file expand into a large record
       budget_(64 * g.streamSize() + (1u << 20)) {}
@@ -61,13 +58,7 @@ bool ReadCtx::Spend(uint64_t bytes, uint64_t offset, const Path& path) {
                     " bytes when read (shared strings or null runs referenced over and over); refusing it");
 }
 
-const std::string& ReadCtx::ClassName(const nrbf::Graph::Record& r) {
-    if (!named_[r.classInfo]) {
-        names_[r.classInfo] = nrbf::StripAssemblies(graph.classInfo(r).name);
-        named_[r.classInfo] = 1;
-    }
-    return names_[r.classInfo];
-}
+const std::string& ReadCtx::ClassName(const nrbf::Graph::Record& r) { return classes_.ClassName(r); }
 
 std::string ReadCtx::Found(const nrbf::Graph::Value& v) {
     using K = nrbf::Graph::ValueKind;
@@ -108,22 +99,10 @@ const nrbf::Graph::Record* ReadCtx::Expect(const nrbf::Graph::Value& v, std::str
 
 const std::vector<int>* ReadCtx::Members(const nrbf::Graph::Record& r, const std::vector<std::string_view>& names,
                                          const Path& path) {
-    if (!mapped_[r.classInfo]) {
-        const auto& info = graph.classInfo(r);
-        std::vector<int> map;
-        map.reserve(names.size());
-        for (auto n : names) {
-            int i = info.MemberIndex(n);
-            if (i < 0) {
-                Fail(r.offset, path, "class " + EscapeText(ClassName(r)) + " has no member \"" + std::string(n) + "\"");
-                return nullptr;
-            }
-            map.push_back(i);
-        }
-        members_[r.classInfo] = std::move(map);
-        mapped_[r.classInfo] = 1;
-    }
-    return &members_[r.classInfo];
+    std::string_view missing;
+    if (const std::vector<int>* m = classes_.Members(r, names, missing)) return m;
+    Fail(r.offset, path, "class " + EscapeText(ClassName(r)) + " has no member \"" + std::string(missing) + "\"");
+    return nullptr;
 }
 
 // ---- JSON helpers -------------------------------------------------------------------------

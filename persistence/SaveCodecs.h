@@ -79,6 +79,50 @@ struct Path {
     std::string Render(char rootMark = 0) const;
 };
 
+/// What a reader of a parsed graph works out once per record class: the class name
+/// without assemblies, and which value slot holds each named member.
+class GraphClassCache {
+public:
+    explicit GraphClassCache(const nrbf::Graph& graph)
+        : graph_(graph), names_(graph.classCount()), named_(graph.classCount(), 0),
+          members_(graph.classCount()), mapped_(graph.classCount(), 0) {}
+    const std::string& ClassName(const nrbf::Graph::Record& r) {
+        if (!named_[r.classInfo]) {
+            names_[r.classInfo] = nrbf::StripAssemblies(graph_.classInfo(r).name);
+            named_[r.classInfo] = 1;
+        }
+        return names_[r.classInfo];
+    }
+    /// The value slots of `names` in records of r's class; null, with `missing` set to the
+    /// first name the class lacks, when one is missing.
+    const std::vector<int>* Members(const nrbf::Graph::Record& r, const std::vector<std::string_view>& names,
+                                    std::string_view& missing) {
+        if (!mapped_[r.classInfo]) {
+            const auto& info = graph_.classInfo(r);
+            std::vector<int> map;
+            map.reserve(names.size());
+            for (auto n : names) {
+                const int i = info.MemberIndex(n);
+                if (i < 0) {
+                    missing = n;
+                    return nullptr;
+                }
+                map.push_back(i);
+            }
+            members_[r.classInfo] = std::move(map);
+            mapped_[r.classInfo] = 1;
+        }
+        return &members_[r.classInfo];
+    }
+
+private:
+    const nrbf::Graph& graph_;
+    std::vector<std::string> names_;
+    std::vector<char> named_;
+    std::vector<std::vector<int>> members_;
+    std::vector<char> mapped_;
+};
+
 /// The state of one read: the graph, the objects made so far (shared records are made
 /// once), the allocation budget and the first error.
 class ReadCtx {
@@ -108,10 +152,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<void>> memo_;
-    std::vector<std::string> names_;
-    std::vector<char> named_;
-    std::vector<std::vector<int>> members_;
-    std::vector<char> mapped_;
+    GraphClassCache classes_;
     uint64_t budget_;
 };
 

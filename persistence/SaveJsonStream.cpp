@@ -164,10 +164,7 @@ public:
           // not shared; this only stops records shared over and over
           visits_(4 * g.streamSize() + (1u << 20)),
           seen_(g.recordCount(), 0),
-          names_(g.classCount()),
-          named_(g.classCount(), 0),
-          members_(g.classCount()),
-          mapped_(g.classCount(), 0) {}
+          classes_(g) {}
 
     const Graph& g;
     nrbf::ReadError error;
@@ -216,13 +213,7 @@ public:
         ~Repeat() { w.repeat_ -= on; }
     };
 
-    const std::string& ClassName(const Graph::Record& r) {
-        if (!named_[r.classInfo]) {
-            names_[r.classInfo] = nrbf::StripAssemblies(g.classInfo(r).name);
-            named_[r.classInfo] = 1;
-        }
-        return names_[r.classInfo];
-    }
+    const std::string& ClassName(const Graph::Record& r) { return classes_.ClassName(r); }
 
     std::string Found(const Graph::Value& v) {
         switch (v.kind) {
@@ -263,21 +254,10 @@ public:
 
     const std::vector<int>* Members(const Graph::Record& r, const std::vector<std::string_view>& names,
                                     const Path& path) {
-        if (!mapped_[r.classInfo]) {
-            const auto& info = g.classInfo(r);
-            std::vector<int> map;
-            for (auto n : names) {
-                int i = info.MemberIndex(n);
-                if (i < 0) {
-                    Fail(r.offset, path, "class " + EscapeText(ClassName(r)) + " has no member \"" + std::string(n) + "\"");
-                    return nullptr;
-                }
-                map.push_back(i);
-            }
-            members_[r.classInfo] = std::move(map);
-            mapped_[r.classInfo] = 1;
-        }
-        return &members_[r.classInfo];
+        std::string_view missing;
+        if (const std::vector<int>* m = classes_.Members(r, names, missing)) return m;
+        Fail(r.offset, path, "class " + EscapeText(ClassName(r)) + " has no member \"" + std::string(missing) + "\"");
+        return nullptr;
     }
 
     /// The values of record `r`, in a buffer kept for the nesting level `depth`.
@@ -292,10 +272,7 @@ private:
     uint64_t visits_;
     int repeat_ = 0;
     std::vector<uint8_t> seen_;
-    std::vector<std::string> names_;
-    std::vector<char> named_;
-    std::vector<std::vector<int>> members_;
-    std::vector<char> mapped_;
+    save::GraphClassCache classes_;
     std::vector<std::vector<Graph::Value>> pool_;
 };
 

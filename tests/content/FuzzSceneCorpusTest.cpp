@@ -12,26 +12,14 @@
 #include <sstream>
 
 #include "fuzz/SceneLoaderOracle.h"
+#include "tests/support/Files.h"
 
 namespace ash {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FilesIn(const char* folder) {
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(fs::path(ASHGROVE_SOURCE_DIR) / "fuzz" / folder))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::vector<fs::path> FilesIn(const char* folder) { return test::FilesIn(fs::path(ASHGROVE_SOURCE_DIR) / "fuzz" / folder); }
 
 class FuzzSceneCorpus : public ::testing::Test {
 protected:
@@ -46,7 +34,7 @@ protected:
 TEST_F(FuzzSceneCorpus, SeedsLoad) {
     auto files = FilesIn("scene-corpus");
     ASSERT_FALSE(files.empty());
-    for (const auto& f : files) EXPECT_EQ(fuzz::LoadContent(Slurp(f), dir_), "") << f;
+    for (const auto& f : files) EXPECT_EQ(fuzz::LoadContent(test::ReadBytes(f), dir_), "") << f;
 }
 
 TEST_F(FuzzSceneCorpus, RegressionsAreHandled) {
@@ -54,7 +42,7 @@ TEST_F(FuzzSceneCorpus, RegressionsAreHandled) {
     ASSERT_FALSE(files.empty());
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
-        EXPECT_NO_THROW(fuzz::CheckContentLoader(Slurp(f), dir_));  // aborts on a broken property
+        EXPECT_NO_THROW(fuzz::CheckContentLoader(test::ReadBytes(f), dir_));  // aborts on a broken property
     }
 }
 

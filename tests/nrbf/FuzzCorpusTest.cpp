@@ -16,13 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FilesIn(const char* folder) {
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(fs::path(ASHGROVE_SOURCE_DIR) / "fuzz" / folder))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> FilesIn(const char* folder) { return test::FilesIn(fs::path(ASHGROVE_SOURCE_DIR) / "fuzz" / folder); }
 
 TEST(FuzzCorpus, SeedsAreReadableSaves) {
     auto files = FilesIn("corpus");
