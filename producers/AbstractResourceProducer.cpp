@@ -8,6 +8,7 @@
 #include "economy/ResourceManager.h"
 #include "persistence/SavingManager.h"
 #include "platform/loop/Engine.h"
+#include "producers/ProducerRegistry.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace ash {
@@ -25,6 +26,12 @@ AbstractResourceProducer::AbstractResourceProducer(const AbstractResourceProduce
       id(o.id) {}
 
 // ---- engine calls ----
+
+void AbstractResourceProducer::OnAttached() {
+    MainRefs::OnAttached();
+    GameObject* go = gameObject();
+    if (go && !go->isTemplate() && go->scene()) ProducerRegistry::Of(engine()).Add(this);
+}
 
 void AbstractResourceProducer::Start() {
     MainRefs::Start();

@@ -67,6 +67,8 @@ public:
     }
 
     // ---- engine calls ----
+    /// Joins the engine's producer registry (a scene object's producer only).
+    void OnAttached() override;
     /// First frame: manager references; an enabled producer offers itself (SetEnable(true)).
     void Start() override;
     /// Answers "RecoverResource" (the timed call after running dry).

@@ -21,6 +21,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/tween/Tween.h"
 #include "producers/AbstractResourceProducer.h"
+#include "producers/ProducerRegistry.h"
 #include "survivors/CollectorCraftDataOps.h"
 #include "survivors/ISmallLootContainer.h"
 #include "survivors/ProducerChoice.h"
@@ -68,7 +69,7 @@ void HumanCollector::LetsCollectIt() {
     Main* m = MainOrShared();
 
     AbstractResourceProducer* chosen =
-        ChooseProducer(*this, type, engine().scene().FindObjectsOfType<AbstractResourceProducer>(), m);
+        ChooseProducer(*this, type, ProducerRegistry::Of(engine()).ProducersFor(type), m);
     if (chosen) {
         resourceProducer = Ref<AbstractResourceProducer>(chosen);
         if (chosen->gameObject()->layer() == kSingleCollectorLayer) chosen->reservedCollector = Ref<AbstractResourceCollector>(this);

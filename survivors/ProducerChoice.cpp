@@ -8,6 +8,7 @@
 #include "craft/AbstractStorage.h"
 #include "economy/ResourceProducerSO.h"
 #include "producers/AbstractResourceProducer.h"
+#include "producers/ProducerRegistry.h"
 #include "producers/RecoverableResourceProducer.h"
 #include "survivors/AbstractResourceCollector.h"
 
@@ -27,10 +28,7 @@ static_assert(std::is_same_v<decltype(&RecoverableResourceProducer::GetCurrentIt
 
 bool SurelyCannotProduce(const AbstractResourceProducer* p, ResourceType type) {
     if (typeid(*p) != typeid(RecoverableResourceProducer)) return false;  // other rules: ask it
-    if (!p->isEnable || !p->SOData) return true;
-    for (const ProduceResource& entry : p->SOData->itemsList)
-        if (entry.produceResourceType == type) return false;
-    return true;
+    return !p->isEnable || !p->SOData || ProducerRegistry::NeverGives(*p, type);
 }
 }  // namespace
 

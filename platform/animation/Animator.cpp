@@ -37,23 +37,31 @@ void Animator::Note(Record::Kind kind, std::string_view name, float value) {
     if (history_.size() > limit) history_.erase(history_.begin(), history_.begin() + (history_.size() - limit));
 }
 
+int Animator::BoolIndex(std::string_view name) const {
+    for (size_t i = 0; i < bools_.size(); ++i)
+        if (bools_[i].first.size() == name.size() && std::string_view(bools_[i].first) == name) return static_cast<int>(i);
+    return -1;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-    auto it = bools_.find(name);
-    if (it != bools_.end() && it->second == value) return;
-    if (it == bools_.end()) {
-        // a bool never set reads false: setting it false changes nothing worth noting
-        bools_.emplace(std::string(name), value);
-        if (!value) return;
+    if (const int i = BoolIndex(name); i >= 0) {
+        bool& held = bools_[static_cast<size_t>(i)].second;
+        if (held == value) return;
+        held = value;
     } else {
-        it->second = value;
+        const auto at = std::lower_bound(bools_.begin(), bools_.end(), name,
+                                         [](const auto& b, std::string_view n) { return std::string_view(b.first) < n; });
+        bools_.emplace(at, std::string(name), value);
+        // a bool never set reads false: setting it false changes nothing worth noting
+        if (!value) return;
     }
     ++parameters_;
     Note(Record::Kind::Bool, name, value ? 1.0f : 0.0f);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    const int i = BoolIndex(name);
+    return i >= 0 && bools_[static_cast<size_t>(i)].second;
 }
 
 void Animator::SetTrigger(std::string_view name) {

@@ -99,7 +99,12 @@ private:
     bool FireBetween(float lo, float hi, bool includeLo);
     int StateIndex(std::string_view name) const;
 
-    std::map<std::string, bool, std::less<>> bools_;
+    /// The bools set so far, kept sorted by name (the dump lists them in that order). An
+    /// animator has a handful, set and read by name many times a frame: a scan that
+    /// compares lengths first beats a tree search.
+    std::vector<std::pair<std::string, bool>> bools_;
+    /// The place of `name` in bools_, or -1.
+    int BoolIndex(std::string_view name) const;
     std::set<std::string, std::less<>> triggers_;
     int state_ = -1;
     float stateTime_ = 0;     ///< clip time in the current round

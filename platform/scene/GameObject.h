@@ -3,6 +3,7 @@
 /// and its components. Objects are created through the Scene (or a template store) and
 /// destroyed through it; they are never deleted directly.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every parent active.
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Destroyed now and on its way out (scene searches pass it over).
+    bool destroyMarked() const { return destroyMarked_; }
+    /// The object's place among the scene's objects: one created later has a larger
+    /// number (the scene's searches walk objects in this order).
+    uint64_t creationOrder() const { return creationOrder_; }
     /// Activating runs the creation step of behaviours that have not had it and OnEnable;
     /// deactivating runs OnDisable and stops the behaviours' routines.
     void SetActive(bool active);
@@ -121,6 +127,7 @@ private:
     bool isTemplate_ = false;
     bool destroyMarked_ = false;
     bool dontDestroyOnLoad_ = false;
+    uint64_t creationOrder_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

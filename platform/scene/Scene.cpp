@@ -48,6 +48,7 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     ++structureVersion_;
     auto go = std::make_unique<GameObject>(this, name);
     GameObject* raw = go.get();
+    raw->creationOrder_ = ++createdObjects_;
     objects_.push_back(std::move(go));
     if (parent && !parent->gameObject()->isTemplate()) {
         raw->transform_.parent_ = parent;

@@ -208,6 +208,7 @@ private:
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t createdObjects_ = 0;  ///< objects created so far (the next one's creation order)
     std::vector<std::unique_ptr<GameObject>> templateObjects_;
     std::map<std::string, GameObject*> templates_;
     std::vector<GameObject*> roots_;

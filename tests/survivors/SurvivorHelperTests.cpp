@@ -2,6 +2,8 @@
 // function of the survivor, the producers and the game context; the availability query
 // that asks without acting; the skill arithmetic; and what the survivor shows.
 #include "core/vocabulary/LootContainerSounds.h"
+#include "producers/ProducerRegistry.h"
+#include "producers/RecoverableResourceProducer.h"
 #include "survivors/ProducerChoice.h"
 #include "survivors/SurvivorLooks.h"
 #include "survivors/SurvivorSpeeds.h"
@@ -65,6 +67,43 @@ TEST(ChooseProducer, OnlyProducersOfTheTypeAndTheFirstOfEqualsWins) {
     EXPECT_EQ(ChooseProducer(*s, ResourceType::food, all, w.main), first);
     EXPECT_NE(ChooseProducer(*s, ResourceType::food, all, w.main), empty);
     EXPECT_EQ(ChooseProducer(*s, ResourceType::parts, all, w.main), nullptr);
+}
+
+// The registry answers what the scene search answers, in its order, less the heaps that
+// have no output of the type: a producer added to an older object comes before those of
+// newer objects, and deactivated or destroyed ones drop out.
+TEST(ProducerRegistry, ListsTheSceneSearchInItsOrder) {
+    SurvivorWorld w;
+    GameObject* older = w.Object("Older", {5, 0, 5});
+    w.Producer<RecoverableResourceProducer>("HeapFood", {1, 0, 0}, ResourceType::food, 50);
+    w.Producer("AnyKind", {2, 0, 0}, ResourceType::parts, 50);
+    auto* heapParts = w.Producer<RecoverableResourceProducer>("HeapParts", {3, 0, 0}, ResourceType::parts, 50);
+    auto* hidden = w.Producer<RecoverableResourceProducer>("Hidden", {4, 0, 0}, ResourceType::food, 50);
+    auto* gone = w.Producer("Gone", {6, 0, 0}, ResourceType::food, 50);
+    w.Finish();
+    auto* late = older->AddComponent<RecoverableResourceProducer>();
+    late->SOData = heapParts->SOData;
+    w.Producer("Newest", {7, 0, 0}, ResourceType::food, 50);
+    hidden->gameObject()->SetActive(false);
+    w.engine->scene().Destroy(gone->gameObject());
+    w.engine->Step();
+
+    const auto names = [](const std::vector<AbstractResourceProducer*>& ps) {
+        std::vector<std::string> out;
+        for (const AbstractResourceProducer* p : ps) out.push_back(p->gameObject()->name());
+        return out;
+    };
+    ProducerRegistry& registry = ProducerRegistry::Of(*w.engine);
+    // Older's heap (parts only) is left out of food and stands first for parts
+    EXPECT_EQ(names(registry.ProducersFor(ResourceType::food)), (std::vector<std::string>{"HeapFood", "AnyKind", "Newest"}));
+    EXPECT_EQ(names(registry.ProducersFor(ResourceType::parts)),
+              (std::vector<std::string>{"Older", "AnyKind", "HeapParts", "Newest"}));
+    // every type together is the scene search
+    EXPECT_EQ(names(w.engine->scene().FindObjectsOfType<AbstractResourceProducer>()), (std::vector<std::string>{"Older", "HeapFood", "AnyKind", "HeapParts", "Newest"}));
+
+    hidden->gameObject()->SetActive(true);
+    EXPECT_EQ(names(registry.ProducersFor(ResourceType::food)),
+              (std::vector<std::string>{"HeapFood", "AnyKind", "Hidden", "Newest"}));
 }
 
 TEST(ProducerAvailability, TheQueryAsksAndOnlyTheCheckActs) {
