@@ -14,6 +14,7 @@
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/detail/AgentRecord.h"
+#include "platform/navigation/detail/WorkerPool.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
@@ -670,6 +671,10 @@ struct NavMeshSystem::Impl {
 // ==================================================================== the system
 
 NavMeshSystem::NavMeshSystem() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+
+void NavMeshSystem::SetWorkerThreads(int threads) { SetNavigationThreads(threads); }
+
+int NavMeshSystem::WorkerThreads() { return NavigationThreads(); }
 
 NavMeshSystem::~NavMeshSystem() {
     for (auto& b : impl_->builds)

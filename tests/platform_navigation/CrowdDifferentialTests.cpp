@@ -10,7 +10,6 @@
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/detail/Crowd.h"
 #include "platform/navigation/detail/MeshStore.h"
-#include "platform/navigation/detail/WorkerPool.h"
 
 namespace ash::test {
 namespace {
@@ -105,9 +104,10 @@ protected:
     std::unique_ptr<Crowd> own;
     dtQueryFilter filter;
     int step = 0;
+    int threadsBefore = NavMeshSystem::WorkerThreads();
 
     void SetUp() override {
-        navdetail::SetNavigationThreads(GetParam());
+        NavMeshSystem::SetWorkerThreads(GetParam());
         Ground(44, 44);
         WallAlongZ("WallA", -6, -14, 10);
         WallAlongZ("WallB", 6, -10, 14);
@@ -147,7 +147,7 @@ protected:
     }
     void TearDown() override {
         dtFreeCrowd(lib);
-        navdetail::SetNavigationThreads(1);
+        NavMeshSystem::SetWorkerThreads(threadsBefore);
     }
 
     dtPolyRef Nearest(float x, float z, float* at) {

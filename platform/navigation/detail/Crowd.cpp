@@ -345,11 +345,11 @@ bool Crowd::resetMoveTarget(int idx) {
     return true;
 }
 
-void Crowd::checkPathValidity(float dt) {
+void Crowd::checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navquery) {
     constexpr int kCheckLookahead = 10;
     constexpr float kTargetReplanDelay = 1.0f;  // seconds
-    for (dtCrowdAgent* ag : active_) {
-        if (!Walking(ag)) continue;
+    {
+        if (!Walking(ag)) return;
         ag->targetReplanTime += dt;
         bool replan = false;
         const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
@@ -359,18 +359,18 @@ void Crowd::checkPathValidity(float dt) {
         float agentPos[3];
         dtPolyRef agentRef = ag->corridor.getFirstPoly();
         dtVcopy(agentPos, ag->npos);
-        if (!navquery_->isValidPolyRef(agentRef, filter)) {
+        if (!navquery->isValidPolyRef(agentRef, filter)) {
             float nearest[3];
             dtVcopy(nearest, agentPos);
             agentRef = 0;
-            navquery_->findNearestPoly(ag->npos, placementHalfExtents_, filter, &agentRef, nearest);
+            navquery->findNearestPoly(ag->npos, placementHalfExtents_, filter, &agentRef, nearest);
             dtVcopy(agentPos, nearest);
             if (!agentRef) {
                 ag->corridor.reset(0, agentPos);
                 ag->partial = false;
                 ag->boundary.reset();
                 ag->state = DT_CROWDAGENT_STATE_INVALID;
-                continue;
+                return;
             }
             ag->corridor.fixPathStart(agentRef, agentPos);
             ag->boundary.reset();
@@ -378,15 +378,15 @@ void Crowd::checkPathValidity(float dt) {
             replan = true;
         }
 
-        if (NoPath(ag)) continue;
+        if (NoPath(ag)) return;
 
         // the target's polygon: moved to the nearest one when it went
         if (ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED) {
-            if (!navquery_->isValidPolyRef(ag->targetRef, filter)) {
+            if (!navquery->isValidPolyRef(ag->targetRef, filter)) {
                 float nearest[3];
                 dtVcopy(nearest, ag->targetPos);
                 ag->targetRef = 0;
-                navquery_->findNearestPoly(ag->targetPos, placementHalfExtents_, filter, &ag->targetRef, nearest);
+                navquery->findNearestPoly(ag->targetPos, placementHalfExtents_, filter, &ag->targetRef, nearest);
                 dtVcopy(ag->targetPos, nearest);
                 replan = true;
             }
@@ -397,7 +397,7 @@ void Crowd::checkPathValidity(float dt) {
             }
         }
 
-        if (!ag->corridor.isValid(kCheckLookahead, navquery_, filter)) replan = true;
+        if (!ag->corridor.isValid(kCheckLookahead, navquery, filter)) replan = true;
 
         // near the end of a path that does not reach the target: plan again
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
@@ -597,6 +597,54 @@ void Crowd::planVelocity(dtCrowdAgent* ag, dtObstacleAvoidanceQuery* avoidance) 
                                                                       ag->dvel, ag->nvel, params, nullptr);
 }
 
+void Crowd::steer(dtCrowdAgent* ag) {
+    if (!Walking(ag)) return;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) return;
+    float dvel[3] = {0, 0, 0};
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        dtVcopy(dvel, ag->targetPos);
+        ag->desiredSpeed = dtVlen(ag->targetPos);
+    } else {
+        if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+            SmoothSteerDirection(ag, dvel);
+        else
+            StraightSteerDirection(ag, dvel);
+        // slowing down near the end of the path
+        const float slowDownRadius = ag->params.radius * 2;
+        const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+        ag->desiredSpeed = ag->params.maxSpeed;
+        dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
+    }
+
+    if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
+        const float separationDist = ag->params.collisionQueryRange;
+        const float invSeparationDist = 1.0f / separationDist;
+        const float separationWeight = ag->params.separationWeight;
+        float w = 0;
+        float disp[3] = {0, 0, 0};
+        for (int j = 0; j < ag->nneis; ++j) {
+            const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
+            float diff[3];
+            dtVsub(diff, ag->npos, nei->npos);
+            diff[1] = 0;
+            const float distSqr = dtVlenSqr(diff);
+            if (distSqr < 0.00001f) return;
+            if (distSqr > dtSqr(separationDist)) return;
+            const float dist = dtMathSqrtf(distSqr);
+            const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+            dtVmad(disp, disp, diff, weight / dist);
+            w += 1.0f;
+        }
+        if (w > 0.0001f) {
+            dtVmad(dvel, dvel, disp, 1.0f / w);
+            const float speedSqr = dtVlenSqr(dvel);
+            const float desiredSqr = dtSqr(ag->desiredSpeed);
+            if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+        }
+    }
+    dtVcopy(ag->dvel, dvel);
+}
+
 void Crowd::update(float dt) {
     velocitySampleCount_ = 0;
     active_.clear();
@@ -604,7 +652,22 @@ void Crowd::update(float dt) {
         if (agents_[i].active) active_.push_back(&agents_[i]);
     const int nagents = static_cast<int>(active_.size());
 
-    checkPathValidity(dt);
+    // the phases below marked "each agent its own" read only what earlier phases wrote and
+    // write only the agent's own fields: they run over the worker pool
+    WorkerPool& pool = NavigationPool();
+    ensureWorkers(pool.size());
+    const int nworkers = static_cast<int>(workers_.size());
+    auto parallel = [&](auto&& fn) {
+        if (nworkers >= pool.size() && nworkers > 1) {
+            pool.ForEach(nagents, kAgentGrain, [&](int w, int i) { fn(*workers_[w], active_[i]); });
+        } else {
+            for (int i = 0; i < nagents; ++i) fn(*workers_[0], active_[i]);
+        }
+    };
+    if (nworkers == 0) return;  // no queries to work with (out of memory)
+
+    // path validity: each agent its own
+    parallel([&](WorkerQueries& w, dtCrowdAgent* ag) { checkPathValidity(ag, dt, w.navquery); });
     updateMoveRequest();
     updateTopologyOptimization(dt);
 
@@ -616,33 +679,21 @@ void Crowd::update(float dt) {
         grid_->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
 
-    WorkerPool& pool = NavigationPool();
-    ensureWorkers(pool.size());
-    const int nworkers = static_cast<int>(workers_.size());
-    auto parallel = [&](auto&& fn) {
-        if (nworkers >= pool.size()) {
-            pool.ForEach(nagents, kAgentGrain, [&](int w, int i) { fn(*workers_[w], active_[i]); });
-        } else {
-            for (int i = 0; i < nagents; ++i) fn(*workers_[0], active_[i]);
-        }
-    };
-    if (nworkers == 0) return;  // no queries to work with (out of memory)
-
-    // walls and neighbours: each agent reads the grid and the mesh, writes its own
+    // walls and neighbours: each agent its own
     parallel([&](WorkerQueries& w, dtCrowdAgent* ag) { updateNeighbours(ag, w.navquery); });
 
-    // corners to steer to
-    for (dtCrowdAgent* ag : active_) {
-        if (!Walking(ag) || NoPath(ag)) continue;
+    // corners to steer to: each agent its own
+    parallel([&](WorkerQueries& w, dtCrowdAgent* ag) {
+        if (!Walking(ag) || NoPath(ag)) return;
         const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
         ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                                navquery_, filter);
+                                                w.navquery, filter);
         // the corner after the next one in sight: the path cuts across to it
         if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
             const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
-            ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, navquery_, filter);
+            ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, w.navquery, filter);
         }
-    }
+    });
 
     // off-mesh connections close ahead are taken
     for (dtCrowdAgent* ag : active_) {
@@ -665,56 +716,10 @@ void Crowd::update(float dt) {
         // a connection that cannot be taken: the validity check plans around it
     }
 
-    // steering
-    for (dtCrowdAgent* ag : active_) {
-        if (!Walking(ag)) continue;
-        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
-        float dvel[3] = {0, 0, 0};
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
-            dtVcopy(dvel, ag->targetPos);
-            ag->desiredSpeed = dtVlen(ag->targetPos);
-        } else {
-            if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
-                SmoothSteerDirection(ag, dvel);
-            else
-                StraightSteerDirection(ag, dvel);
-            // slowing down near the end of the path
-            const float slowDownRadius = ag->params.radius * 2;
-            const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
-            ag->desiredSpeed = ag->params.maxSpeed;
-            dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
-        }
+    // steering: each agent its own (the neighbours' positions are only read)
+    parallel([&](WorkerQueries&, dtCrowdAgent* ag) { steer(ag); });
 
-        if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
-            const float separationDist = ag->params.collisionQueryRange;
-            const float invSeparationDist = 1.0f / separationDist;
-            const float separationWeight = ag->params.separationWeight;
-            float w = 0;
-            float disp[3] = {0, 0, 0};
-            for (int j = 0; j < ag->nneis; ++j) {
-                const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
-                float diff[3];
-                dtVsub(diff, ag->npos, nei->npos);
-                diff[1] = 0;
-                const float distSqr = dtVlenSqr(diff);
-                if (distSqr < 0.00001f) continue;
-                if (distSqr > dtSqr(separationDist)) continue;
-                const float dist = dtMathSqrtf(distSqr);
-                const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
-                dtVmad(disp, disp, diff, weight / dist);
-                w += 1.0f;
-            }
-            if (w > 0.0001f) {
-                dtVmad(dvel, dvel, disp, 1.0f / w);
-                const float speedSqr = dtVlenSqr(dvel);
-                const float desiredSqr = dtSqr(ag->desiredSpeed);
-                if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
-            }
-        }
-        dtVcopy(ag->dvel, dvel);
-    }
-
-    // velocity planning: each agent reads the others' positions and velocities, writes its own
+    // velocity planning: each agent its own (the others' positions and velocities are only read)
     parallel([&](WorkerQueries& w, dtCrowdAgent* ag) {
         if (!Walking(ag)) return;
         if (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)
@@ -769,17 +774,17 @@ void Crowd::update(float dt) {
             if (Walking(ag)) dtVadd(ag->npos, ag->npos, ag->disp);
     }
 
-    // along the mesh to the new position
-    for (dtCrowdAgent* ag : active_) {
-        if (!Walking(ag)) continue;
-        ag->corridor.movePosition(ag->npos, navquery_, &filters_[ag->params.queryFilterType]);
+    // along the mesh to the new position: each agent its own
+    parallel([&](WorkerQueries& w, dtCrowdAgent* ag) {
+        if (!Walking(ag)) return;
+        ag->corridor.movePosition(ag->npos, w.navquery, &filters_[ag->params.queryFilterType]);
         dtVcopy(ag->npos, ag->corridor.getPos());
         // without a path the corridor is just the polygon stood on
         if (NoPath(ag)) {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
             ag->partial = false;
         }
-    }
+    });
 
     // agents on an off-mesh connection
     for (dtCrowdAgent* ag : active_) {

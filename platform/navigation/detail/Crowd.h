@@ -4,9 +4,10 @@
 /// phases in its order (path validity, move requests through the path queue, topology
 /// optimisation, neighbours and boundaries, corners, off-mesh connections, steering,
 /// avoidance, integration, collisions, moving along the mesh, off-mesh animation); the
-/// phases where each agent only reads the others' earlier state and writes its own
-/// (neighbours and boundaries, avoidance) run over the navigation's worker pool, each
-/// worker with its own queries, so the outcome does not depend on the number of threads.
+/// phases where each agent only reads the others' earlier state and writes its own (path
+/// validity, neighbours and walls, corners, steering, avoidance, moving along the mesh)
+/// run over the navigation's worker pool, each worker with its own queries, so the outcome
+/// does not depend on the number of threads.
 
 #include <DetourCrowd.h>
 
@@ -55,10 +56,11 @@ private:
 
     bool requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos);
     int agentIndex(const dtCrowdAgent* ag) const { return static_cast<int>(ag - agents_.get()); }
-    void checkPathValidity(float dt);
+    void checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navquery);
     void updateMoveRequest();
     void updateTopologyOptimization(float dt);
     void updateNeighbours(dtCrowdAgent* ag, dtNavMeshQuery* navquery);
+    void steer(dtCrowdAgent* ag);
     void planVelocity(dtCrowdAgent* ag, dtObstacleAvoidanceQuery* avoidance);
     void ensureWorkers(int count);
 

@@ -1,10 +1,19 @@
 #include "platform/navigation/detail/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 namespace ash::navdetail {
+
+struct WorkerPool::Loop {
+    const std::function<void(int, int)>* fn = nullptr;
+    int count = 0;
+    int grain = 1;
+    std::atomic<int> next{0};  // next index to hand out
+    std::atomic<int> done{0};  // indices finished
+};
 
 WorkerPool::WorkerPool(int threads) {
     for (int w = 1; w < std::max(1, threads); ++w) workers_.emplace_back([this, w] { WorkerLoop(w); });
@@ -14,38 +23,47 @@ WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        round_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
 }
 
-void WorkerPool::Work(int worker) {
+void WorkerPool::Work(Loop& loop, int worker) {
     for (;;) {
-        int begin = 0, end = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (next_ >= count_) return;
-            begin = next_;
-            end = std::min(count_, begin + grain_);
-            next_ = end;
-        }
-        for (int i = begin; i < end; ++i) (*fn_)(worker, i);
+        const int begin = loop.next.fetch_add(loop.grain, std::memory_order_relaxed);
+        if (begin >= loop.count) return;
+        const int end = std::min(loop.count, begin + loop.grain);
+        for (int i = begin; i < end; ++i) (*loop.fn)(worker, i);
+        loop.done.fetch_add(end - begin, std::memory_order_acq_rel);
     }
 }
 
 void WorkerPool::WorkerLoop(int worker) {
+    // about the gap between two loops of one step; longer waits sleep
+    constexpr auto kSpin = std::chrono::microseconds(200);
     unsigned long long seen = 0;
     for (;;) {
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        while (round_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        std::shared_ptr<Loop> loop;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            if (round_.load(std::memory_order_acquire) == seen) {
+                ++sleepers_;
+                wake_.wait(lock, [&] { return round_.load(std::memory_order_acquire) != seen; });
+                --sleepers_;
+            }
             if (stopping_) return;
-            seen = round_;
+            seen = round_.load(std::memory_order_acquire);
+            loop = current_;
         }
-        Work(worker);
-        {
+        if (!loop) continue;
+        Work(*loop, worker);
+        if (loop->done.load(std::memory_order_acquire) == loop->count) {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (--busy_ == 0) done_.notify_one();
+            done_.notify_all();
         }
     }
 }
@@ -56,20 +74,25 @@ void WorkerPool::ForEach(int count, int grain, const std::function<void(int, int
         for (int i = 0; i < count; ++i) fn(0, i);
         return;
     }
+    auto loop = std::make_shared<Loop>();
+    loop->fn = &fn;
+    loop->count = count;
+    loop->grain = std::max(1, grain);
+    bool anyAsleep = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        fn_ = &fn;
-        count_ = count;
-        grain_ = std::max(1, grain);
-        next_ = 0;
-        busy_ = static_cast<int>(workers_.size());
-        ++round_;
+        current_ = loop;
+        round_.fetch_add(1, std::memory_order_release);
+        anyAsleep = sleepers_ > 0;
     }
-    wake_.notify_all();
-    Work(0);
+    if (anyAsleep) wake_.notify_all();
+    Work(*loop, 0);
+    auto finished = [&] { return loop->done.load(std::memory_order_acquire) == count; };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    while (!finished() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return busy_ == 0; });
-    fn_ = nullptr;
+    done_.wait(lock, finished);
+    current_.reset();
 }
 
 namespace poolsetting {

@@ -5,8 +5,10 @@
 /// worker; which one depends on timing, so the work for an index must write only its own
 /// results.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,25 +27,26 @@ public:
     int size() const { return static_cast<int>(workers_.size()) + 1; }
 
     /// Calls fn(worker, i) for every i in [0, count), worker in [0, size()), and returns
-    /// once all calls are done. Indices go out in runs of `grain`.
+    /// once all calls are done (a worker that is slow to wake holds no one up). Indices go
+    /// out in runs of `grain`.
     void ForEach(int count, int grain, const std::function<void(int worker, int i)>& fn);
 
 private:
+    struct Loop;
     void WorkerLoop(int worker);
-    void Work(int worker);
+    static void Work(Loop& loop, int worker);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    unsigned long long round_ = 0;  // bumped for every loop handed out
-    int busy_ = 0;                  // workers still on the current loop
-    bool stopping_ = false;
-    // the current loop (written under mutex_ before the workers wake)
-    const std::function<void(int, int)>* fn_ = nullptr;
-    int count_ = 0;
-    int grain_ = 1;
-    int next_ = 0;  // next index to hand out (under mutex_)
+    // a loop is handed out by bumping round_; workers spin a little on it before sleeping,
+    // since the loops of one step come close together. A worker that comes late to a loop
+    // holds on to it (shared) and finds nothing left to do.
+    std::atomic<unsigned long long> round_{0};
+    std::shared_ptr<Loop> current_;  // under mutex_
+    bool stopping_ = false;          // under mutex_
+    int sleepers_ = 0;               // workers waiting on wake_ (under mutex_)
 };
 
 /// The navigation's shared pool, created on first use with the configured thread count.
