@@ -15,7 +15,7 @@ constexpr int kMaxItersPerUpdate = 100;   // path queue iterations per step
 constexpr int kMaxPathQueueNodes = 4096;  // search nodes of the path queue
 constexpr int kMaxCommonNodes = 512;      // search nodes of the local queries
 constexpr int kMaxPathResult = 256;       // polygons a corridor holds
-constexpr int kAgentGrain = 16;           // agents handed to a worker at a time
+constexpr int kAgentGrain = 4;            // agents handed to a worker at a time
 
 // Neighbours sorted by distance, nearest first; a tie goes after those already there.
 int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {

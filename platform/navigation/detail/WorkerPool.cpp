@@ -7,6 +7,17 @@
 
 namespace ash::navdetail {
 
+namespace poolspin {
+// one short busy wait (no system call: the loops of one step come microseconds apart)
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+}  // namespace poolspin
+
 struct WorkerPool::Loop {
     const std::function<void(int, int)>* fn = nullptr;
     int count = 0;
@@ -46,7 +57,7 @@ void WorkerPool::WorkerLoop(int worker) {
     for (;;) {
         const auto until = std::chrono::steady_clock::now() + kSpin;
         while (round_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
-            std::this_thread::yield();
+            poolspin::Relax();
         std::shared_ptr<Loop> loop;
         {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -89,7 +100,7 @@ void WorkerPool::ForEach(int count, int grain, const std::function<void(int, int
     Work(*loop, 0);
     auto finished = [&] { return loop->done.load(std::memory_order_acquire) == count; };
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
-    while (!finished() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    while (!finished() && std::chrono::steady_clock::now() < until) poolspin::Relax();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, finished);
     current_.reset();
