@@ -14,6 +14,7 @@
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/detail/AgentRecord.h"
+#include "platform/navigation/detail/WorkerPool.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
@@ -131,7 +132,7 @@ struct NavMeshSystem::Impl {
                 ++r->version;
             }
         for (auto& [id, o] : obstacles) o->ghosts.erase(m.id);
-        dtFreeCrowd(m.crowd);
+        FreeCrowd(m.crowd);
         m.crowd = nullptr;
     }
 
@@ -144,10 +145,10 @@ struct NavMeshSystem::Impl {
         if (m.crowd && m.generation == st.generation()) return true;
         // a new Detour mesh object: the crowd stood on the old one
         DropCrowd(m);
-        m.crowd = dtAllocCrowd();
+        m.crowd = NewCrowd();
         if (!m.crowd || !m.crowd->init(kMaxCrowdAgents, 2.0f, st.nav())) {
             Debug::LogError("NavMesh: could not set up the agents' crowd");
-            dtFreeCrowd(m.crowd);
+            FreeCrowd(m.crowd);
             m.crowd = nullptr;
             return false;
         }
@@ -617,7 +618,7 @@ struct NavMeshSystem::Impl {
 
         PinGhosts();
         for (auto& m : live)
-            if (m->crowd && m->store().built() && m->generation == m->store().generation()) m->crowd->update(dt, nullptr);
+            if (m->crowd && m->store().built() && m->generation == m->store().generation()) StepCrowd(*m->crowd, dt);
         PinGhosts();
 
         for (auto& [id, rp] : agents) {
@@ -670,6 +671,10 @@ struct NavMeshSystem::Impl {
 // ==================================================================== the system
 
 NavMeshSystem::NavMeshSystem() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+
+void NavMeshSystem::SetWorkerThreads(int threads) { SetNavigationThreads(threads); }
+
+int NavMeshSystem::WorkerThreads() { return NavigationThreads(); }
 
 NavMeshSystem::~NavMeshSystem() {
     for (auto& b : impl_->builds)

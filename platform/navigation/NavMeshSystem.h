@@ -48,6 +48,12 @@ public:
     /// obstacles.
     void Dump(nlohmann::json& out) const override;
 
+    /// Threads the agents' step shares its per-agent work over (at least 1; the default is
+    /// the machine's hardware threads, at most 8, or ASHGROVE_NAV_THREADS when set). The
+    /// agents walk the same on any count; the pool is made once and again only on a change.
+    static void SetWorkerThreads(int threads);
+    static int WorkerThreads();
+
     /// The system of the current engine (created on first use); nullptr without an engine.
     static NavMeshSystem* Current();
 

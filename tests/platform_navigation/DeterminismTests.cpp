@@ -1,4 +1,5 @@
-// The same scene and the same seed give the same walk, bit for bit, background builds included.
+// The same scene and the same seed give the same walk, bit for bit, background builds
+// included, whatever the number of threads the agents' step runs on.
 #include "NavTestSupport.h"
 
 namespace ash::test {
@@ -51,9 +52,13 @@ std::vector<Snapshot> RunCrowd(uint64_t seed) {
     return out;
 }
 
-TEST(NavDeterminismTest, FiftyAgentsWalkTheSameWayTwice) {
+TEST(NavDeterminismTest, FiftyAgentsWalkTheSameWayTwiceOnAnyNumberOfThreads) {
+    const int threads = NavMeshSystem::WorkerThreads();
+    NavMeshSystem::SetWorkerThreads(1);
     std::vector<Snapshot> a = RunCrowd(7);
+    NavMeshSystem::SetWorkerThreads(5);
     std::vector<Snapshot> b = RunCrowd(7);
+    NavMeshSystem::SetWorkerThreads(threads);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         ASSERT_EQ(a[i].positions.size(), 50u);

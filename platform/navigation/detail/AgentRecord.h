@@ -12,6 +12,7 @@
 
 #include "platform/navigation/AsyncOperation.h"
 #include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/detail/Crowd.h"
 #include "platform/navigation/detail/MeshStore.h"
 #include "platform/scene/Ref.h"
 
@@ -22,17 +23,31 @@ class NavMeshObstacle;
 
 namespace ash::navdetail {
 
+// The agents' crowd: the seam's own (the same steps as Detour's, its avoidance over the
+// worker pool), or Detour's dtCrowd itself when built with ASHGROVE_DETOUR_CROWD.
+#ifdef ASHGROVE_DETOUR_CROWD
+using CrowdType = dtCrowd;
+inline CrowdType* NewCrowd() { return dtAllocCrowd(); }
+inline void FreeCrowd(CrowdType* c) { dtFreeCrowd(c); }
+inline void StepCrowd(CrowdType& c, float dt) { c.update(dt, nullptr); }
+#else
+using CrowdType = Crowd;
+inline CrowdType* NewCrowd() { return new Crowd(); }
+inline void FreeCrowd(CrowdType* c) { delete c; }
+inline void StepCrowd(CrowdType& c, float dt) { c.update(dt); }
+#endif
+
 struct LiveMesh {
     int id = 0;
     std::shared_ptr<NavMeshData> data;
-    dtCrowd* crowd = nullptr;
+    CrowdType* crowd = nullptr;
     uint64_t generation = 0;     ///< the store generation the crowd was made for
     std::vector<int> filterMasks;  ///< area mask of each crowd filter slot
     bool warnedFull = false;
     int placedAgents = 0;  ///< agents standing on it, counted at the start of each step
     LiveMesh() = default;
     LiveMesh(const LiveMesh&) = delete;
-    ~LiveMesh() { dtFreeCrowd(crowd); }
+    ~LiveMesh() { FreeCrowd(crowd); }
     MeshStore& store() const { return data->store(); }
 };
 

@@ -1,0 +1,85 @@
+#pragma once
+/// Internal to the navigation seam: the agents of one mesh walking together, with the same
+/// calls and the same results, bit for bit, as Detour's dtCrowd. Each step runs dtCrowd's
+/// phases in its order (path validity, move requests through the path queue, topology
+/// optimisation, neighbours and boundaries, corners, off-mesh connections, steering,
+/// avoidance, integration, collisions, moving along the mesh, off-mesh animation); the
+/// phases where each agent only reads the others' earlier state and writes its own (path
+/// validity, neighbours and walls, corners, steering, avoidance, moving along the mesh)
+/// run over the navigation's worker pool, each worker with its own queries, so the outcome
+/// does not depend on the number of threads.
+
+#include <DetourCrowd.h>
+
+#include <memory>
+#include <vector>
+
+namespace ash::navdetail {
+
+class Crowd {
+public:
+    Crowd();
+    ~Crowd();
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    /// Room for `maxAgents` agents of radius up to `maxAgentRadius` (world units) on `nav`.
+    bool init(int maxAgents, float maxAgentRadius, dtNavMesh* nav);
+
+    const dtObstacleAvoidanceParams* getObstacleAvoidanceParams(int idx) const;
+    void setObstacleAvoidanceParams(int idx, const dtObstacleAvoidanceParams* params);
+    const dtQueryFilter* getFilter(int i) const;
+    dtQueryFilter* getEditableFilter(int i);
+
+    /// Places an agent at the mesh point nearest `pos`; its slot, or -1 when full.
+    int addAgent(const float* pos, const dtCrowdAgentParams* params);
+    void updateAgentParameters(int idx, const dtCrowdAgentParams* params);
+    void removeAgent(int idx);
+    const dtCrowdAgent* getAgent(int idx) const;
+    dtCrowdAgent* getEditableAgent(int idx);
+    int getAgentCount() const { return maxAgents_; }
+
+    /// Asks the agent to walk to `pos` on polygon `ref`; false for a bad slot or no polygon.
+    bool requestMoveTarget(int idx, dtPolyRef ref, const float* pos);
+    /// Makes the agent follow velocity `vel` (world units per second).
+    bool requestMoveVelocity(int idx, const float* vel);
+    bool resetMoveTarget(int idx);
+
+    /// Moves every agent on by `dt` seconds.
+    void update(float dt);
+
+    const float* getQueryHalfExtents() const { return placementHalfExtents_; }
+    int getVelocitySampleCount() const { return velocitySampleCount_; }
+
+private:
+    struct WorkerQueries;
+
+    bool requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos);
+    int agentIndex(const dtCrowdAgent* ag) const { return static_cast<int>(ag - agents_.get()); }
+    void checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navquery);
+    void updateMoveRequest();
+    void updateTopologyOptimization(float dt);
+    void updateNeighbours(dtCrowdAgent* ag, dtNavMeshQuery* navquery);
+    void steer(dtCrowdAgent* ag);
+    void planVelocity(dtCrowdAgent* ag, dtObstacleAvoidanceQuery* avoidance);
+    void ensureWorkers(int count);
+
+    int maxAgents_ = 0;
+    float maxAgentRadius_ = 0;
+    float placementHalfExtents_[3] = {0, 0, 0};
+    dtNavMesh* nav_ = nullptr;
+    std::unique_ptr<dtCrowdAgent[]> agents_;
+    std::unique_ptr<dtCrowdAgentAnimation[]> anims_;
+    std::vector<dtCrowdAgent*> active_;
+    std::vector<int> sampleCounts_;  // per active agent, from the avoidance phase
+    dtPathQueue pathq_;
+    dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
+    dtProximityGrid* grid_ = nullptr;
+    std::vector<dtPolyRef> pathResult_;
+    dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];
+    dtNavMeshQuery* navquery_ = nullptr;
+    std::vector<std::unique_ptr<WorkerQueries>> workers_;
+    int velocitySampleCount_ = 0;
+};
+
+}  // namespace ash::navdetail
