@@ -84,6 +84,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  ///< OnEnable ran without a matching OnDisable
     long long orderSeq_ = 0;      ///< creation sequence, for the frame passes
+    int executionOrder_ = 0;      ///< ExecutionOrder() as it was when the scene took it in
 };
 
 }  // namespace ash

@@ -181,6 +181,7 @@ void Scene::Register(Component* c) {
     if (!b) return;
     b->orderSeq_ = seq_++;
     const int order = b->ExecutionOrder();
+    b->executionOrder_ = order;
     auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [order](const Behaviour*, const Behaviour* x) {
         return x && order < x->ExecutionOrder();
     });
@@ -412,7 +413,7 @@ size_t Scene::FirstSlotAfter(int order, long long seq) const {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         const Behaviour* b = behaviours_[i];
         if (!b) continue;
-        const int o = b->ExecutionOrder();
+        const int o = b->executionOrder_;
         if (o > order || (o == order && b->orderSeq_ > seq)) return i;
     }
     return behaviours_.size();

@@ -163,21 +163,31 @@ public:
         // reshapes the list (a behaviour added, or the list compacted by an immediate
         // destroy), the pass goes on after the behaviour just called, found by its place
         // in frame order, so every behaviour gets its one call of the pass
-        const std::vector<uint32_t>& slots = CallSlots(calls);
+        const std::vector<uint32_t>& list = CallSlots(calls);
+        // both buffers stay where they are until the layout changes, and then the walk ends
+        const uint32_t* slots = list.data();
+        const size_t count = list.size();
+        Behaviour* const* all = behaviours_.data();
         const uint64_t layout = behavioursLayout_;
-        for (size_t k = 0; k < slots.size(); ++k) {
-            Behaviour* b = behaviours_[slots[k]];
+        for (size_t k = 0; k < count; ++k) {
+            Behaviour* b = all[slots[k]];
             if (!(b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy())) continue;
-            const int order = b->ExecutionOrder();
+            const int order = b->executionOrder_;  // (b may be gone after its call)
             const long long seq = b->orderSeq_;
             f(*b);
-            if (behavioursLayout_ == layout) continue;
-            for (size_t j = FirstSlotAfter(order, seq); j < behaviours_.size(); ++j) {
-                if (!(behaviourCalls_[j] & calls)) continue;
-                Behaviour* c = behaviours_[j];
-                if (c && c->started_ && c->enabled_ && c->gameObject()->activeInHierarchy()) f(*c);
+            if (behavioursLayout_ != layout) [[unlikely]] {
+                WalkAfter(order, seq, calls, f);
+                return;
             }
-            return;
+        }
+    }
+    /// The rest of a pass whose list was reshaped: the behaviours after (order, seq).
+    template <class F>
+    [[gnu::noinline]] void WalkAfter(int order, long long seq, unsigned calls, F& f) {
+        for (size_t j = FirstSlotAfter(order, seq); j < behaviours_.size(); ++j) {
+            if (!(behaviourCalls_[j] & calls)) continue;
+            Behaviour* c = behaviours_[j];
+            if (c && c->started_ && c->enabled_ && c->gameObject()->activeInHierarchy()) f(*c);
         }
     }
     /// Called on every behaviour (quit, focus), active or not.
