@@ -2,6 +2,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -213,6 +214,8 @@ bool Crowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
         anims_[i].active = false;
     }
     active_.reserve(maxAgents);
+    slots_.clear();
+    slots_.reserve(maxAgents);
     sampleCounts_.assign(maxAgents, 0);
 
     navquery_ = dtAllocNavMeshQuery();
@@ -293,11 +296,14 @@ int Crowd::addAgent(const float* pos, const dtCrowdAgentParams* params) {
     ag->state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
     ag->targetState = DT_CROWDAGENT_TARGET_NONE;
     ag->active = true;
+    slots_.insert(std::lower_bound(slots_.begin(), slots_.end(), idx), idx);
     return idx;
 }
 
 void Crowd::removeAgent(int idx) {
-    if (idx >= 0 && idx < maxAgents_) agents_[idx].active = false;
+    if (idx < 0 || idx >= maxAgents_ || !agents_[idx].active) return;
+    agents_[idx].active = false;
+    slots_.erase(std::lower_bound(slots_.begin(), slots_.end(), idx));
 }
 
 bool Crowd::requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos) {
@@ -416,7 +422,7 @@ void Crowd::updateMoveRequest() {
     int nqueue = 0;
 
     // new requests: a short search first, the path queue for the rest
-    for (int i = 0; i < maxAgents_; ++i) {
+    for (int i : slots_) {
         dtCrowdAgent* ag = &agents_[i];
         if (!ag->active) continue;
         if (ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
@@ -482,7 +488,7 @@ void Crowd::updateMoveRequest() {
     pathq_.update(kMaxItersPerUpdate);
 
     // finished searches: the new path is joined to the corridor walked meanwhile
-    for (int i = 0; i < maxAgents_; ++i) {
+    for (int i : slots_) {
         dtCrowdAgent* ag = &agents_[i];
         if (!ag->active) continue;
         if (NoPath(ag)) continue;
@@ -648,8 +654,7 @@ void Crowd::steer(dtCrowdAgent* ag) {
 void Crowd::update(float dt) {
     velocitySampleCount_ = 0;
     active_.clear();
-    for (int i = 0; i < maxAgents_; ++i)
-        if (agents_[i].active) active_.push_back(&agents_[i]);
+    for (int i : slots_) active_.push_back(&agents_[i]);
     const int nagents = static_cast<int>(active_.size());
 
     // the phases below marked "each agent its own" read only what earlier phases wrote and

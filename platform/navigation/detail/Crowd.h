@@ -71,6 +71,9 @@ private:
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::unique_ptr<dtCrowdAgentAnimation[]> anims_;
     std::vector<dtCrowdAgent*> active_;
+    /// the slots of the active agents, in slot order: the passes over "every active agent"
+    /// walk these instead of every slot (the order, and so the run, is the same)
+    std::vector<int> slots_;
     std::vector<int> sampleCounts_;  // per active agent, from the avoidance phase
     dtPathQueue pathq_;
     dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
