@@ -1,4 +1,5 @@
 #include "platform/navigation/detail/TileBuilder.h"
+#include "platform/navigation/detail/WorkerPool.h"
 
 #include <Recast.h>
 #include <DetourAlloc.h>
@@ -639,8 +640,8 @@ void RunJob(BuildJob& job) {
             if (!BuildTile(g, out.key, job.volume, shapes, out.layers, errors[k])) out.layers.clear();
         }
     };
-    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    unsigned n = job.threads > 0 ? static_cast<unsigned>(job.threads) : std::min(hw, 8u);
+    const unsigned cores = static_cast<unsigned>(UsableCores());
+    unsigned n = job.threads > 0 ? static_cast<unsigned>(job.threads) : std::min(cores, 8u);
     n = std::max(1u, std::min<unsigned>(n, static_cast<unsigned>(todo.size())));
     if (n <= 1) {
         worker();

@@ -78,7 +78,7 @@ struct BuildJob {
     std::vector<TileOutput> tiles;  ///< every tile of the volume, in key order
     int rebuiltTiles = 0;
     std::vector<std::string> errors;
-    int threads = 0;  ///< worker threads for the tiles (0 = as many as the machine offers, at most 8)
+    int threads = 0;  ///< worker threads for the tiles (0 = as many as the process may use, at most 8)
 };
 
 /// A job for these sources (copied now), without previous hashes.

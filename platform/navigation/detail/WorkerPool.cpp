@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace ash::navdetail {
 
 namespace poolspin {
@@ -106,16 +110,29 @@ void WorkerPool::ForEach(int count, int grain, const std::function<void(int, int
     current_.reset();
 }
 
+int UsableCores() {
+#if defined(__linux__)
+    // more workers than cores only take turns: each loop then waits for the slowest to be
+    // scheduled again, which made a crowd step several times slower on a pinned process
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n >= 1) return n;
+    }
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 namespace poolsetting {
 
 int DefaultThreads() {
-    // ASHGROVE_NAV_THREADS overrides the machine's hardware threads (capped at 8)
+    // ASHGROVE_NAV_THREADS overrides the usable cores (capped at 8)
     if (const char* env = std::getenv("ASHGROVE_NAV_THREADS")) {
         int n = std::atoi(env);
         if (n >= 1) return std::min(n, 64);
     }
-    int hw = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(hw, 1, 8);
+    return std::clamp(UsableCores(), 1, 8);
 }
 
 std::mutex poolMutex;

@@ -49,6 +49,10 @@ private:
     int sleepers_ = 0;               // workers waiting on wake_ (under mutex_)
 };
 
+/// Cores this process may run on: the CPUs of its affinity mask (as `taskset` or a
+/// container's cpuset leaves them), not every hardware thread of the machine. At least 1.
+int UsableCores();
+
 /// The navigation's shared pool, created on first use with the configured thread count.
 WorkerPool& NavigationPool();
 /// Threads the navigation's pool uses from now on (at least 1); a changed count replaces
