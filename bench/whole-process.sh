@@ -19,10 +19,13 @@ mirror=$build/tests/nrbf/mono
 work=$(mktemp -d "${TMPDIR:-/tmp}/ashgrove-whole-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# runs "$@" $runs times; prints "min median peak-RSS"
+# runs "$@" $runs times; prints "min median peak-RSS". $fresh, when set, is a folder
+# removed before each run (outside the timed part), so every run starts alike.
+fresh=
 timed() {
     local times=() rss=0 t0 t1 r
     for ((i = 0; i < runs; i++)); do
+        [ -z "$fresh" ] || rm -rf "$fresh"
         if [ -x /usr/bin/time ]; then
             t0=$(date +%s%N)
             /usr/bin/time -f "%M" -o "$work/rss" "$@" > "$work/out" 2> "$work/err" || { cat "$work/err" >&2; return 1; }
@@ -47,8 +50,12 @@ report() {  # name min median rss
 
 echo "machine: $(nproc) cores; $runs runs each; $(date -u +%FT%TZ)"
 cd "$root"
+# a fresh data folder each run: the run saves at its end, and a second run in the same folder
+# would go on from that save (a longer game) instead of starting the level
+fresh=$work/data
 read -r dmin dmed drss < <(timed "$ashgrove" run data/demo/level1.scene.json --script data/demo/level1.script.json \
     --seconds 3600 --quiet --data-dir "$work/data")
+fresh=
 report "demo run, 3600 s simulated" "$dmin" "$dmed" "$drss"
 printf '%-34s %.0fx real time (min)\n' "" "$(echo "3600000/$dmin" | bc -l)"
 
