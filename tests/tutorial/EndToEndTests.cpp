@@ -59,6 +59,8 @@ TEST(TutorialEndToEnd, TenStepsCompleteFromTapsAndOrdersWithTheDumpedStepRising)
     EXPECT_EQ(t.completed, (std::vector<int>{0, 1, 2, 3, 4, 6, 7, 8, 9}));
     EXPECT_EQ(t.tutorialCompleted, 1);
     auto dump = t.RunnerDump();
+    EXPECT_EQ(BuildDump(*t.engine, false)["objects"]["Tutorial"]["components"]["Tutorial"], dump)
+        << "the run dump shows the runner as watched";
     EXPECT_EQ(dump["isTutorialActive"], false);
     EXPECT_EQ(dump["stepsCount"], 10);
     EXPECT_EQ(dump["currentStep"], nullptr);

@@ -118,8 +118,12 @@ struct TutorialTown {
     std::string Act(const nlohmann::json& a) { return ActionRegistry::Global().Run(a, *engine); }
     GameObject* Find(const std::string& path) const { return engine->scene().FindByPath(path); }
     ItemImprovement* Item(const std::string& path) const { return Find(path)->GetComponent<ItemImprovement>(); }
+    /// What the run dump shows of the runner (its own part, without dumping the whole scene,
+    /// which tests that watch it every frame cannot afford).
     nlohmann::json RunnerDump() const {
-        return BuildDump(*engine, false)["objects"]["Tutorial"]["components"]["Tutorial"];
+        nlohmann::json state = nlohmann::json::object();
+        runner()->DumpState(state);
+        return state;
     }
     bool Logged(const std::string& part) const {
         for (const auto& l : engine->log().lines())
