@@ -676,6 +676,10 @@ void NavMeshSystem::SetWorkerThreads(int threads) { SetNavigationThreads(threads
 
 int NavMeshSystem::WorkerThreads() { return NavigationThreads(); }
 
+void NavMeshSystem::SetParallelFrom(int agents) { SetNavigationParallelFrom(agents); }
+
+int NavMeshSystem::ParallelFrom() { return NavigationParallelFrom(); }
+
 NavMeshSystem::~NavMeshSystem() {
     for (auto& b : impl_->builds)
         if (b->worker.joinable()) b->worker.join();

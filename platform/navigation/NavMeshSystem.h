@@ -49,10 +49,15 @@ public:
     void Dump(nlohmann::json& out) const override;
 
     /// Threads the agents' step shares its per-agent work over (at least 1; the default is
-    /// the machine's hardware threads, at most 8, or ASHGROVE_NAV_THREADS when set). The
+    /// the cores the process may run on, at most 8, or ASHGROVE_NAV_THREADS when set). The
     /// agents walk the same on any count; the pool is made once and again only on a change.
     static void SetWorkerThreads(int threads);
     static int WorkerThreads();
+    /// Walking agents a crowd needs before its step shares work out at all (default 256;
+    /// fewer step on the calling thread, where waking the workers would cost more than it
+    /// saves). Tests lower it to run small crowds over the workers.
+    static void SetParallelFrom(int agents);
+    static int ParallelFrom();
 
     /// The system of the current engine (created on first use); nullptr without an engine.
     static NavMeshSystem* Current();

@@ -105,9 +105,11 @@ protected:
     dtQueryFilter filter;
     int step = 0;
     int threadsBefore = NavMeshSystem::WorkerThreads();
+    int parallelFromBefore = NavMeshSystem::ParallelFrom();
 
     void SetUp() override {
         NavMeshSystem::SetWorkerThreads(GetParam());
+        NavMeshSystem::SetParallelFrom(1);  // every step over the workers, however few walk
         Ground(44, 44);
         WallAlongZ("WallA", -6, -14, 10);
         WallAlongZ("WallB", 6, -10, 14);
@@ -148,6 +150,7 @@ protected:
     void TearDown() override {
         dtFreeCrowd(lib);
         NavMeshSystem::SetWorkerThreads(threadsBefore);
+        NavMeshSystem::SetParallelFrom(parallelFromBefore);
     }
 
     dtPolyRef Nearest(float x, float z, float* at) {

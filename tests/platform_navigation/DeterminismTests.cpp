@@ -54,11 +54,14 @@ std::vector<Snapshot> RunCrowd(uint64_t seed) {
 
 TEST(NavDeterminismTest, FiftyAgentsWalkTheSameWayTwiceOnAnyNumberOfThreads) {
     const int threads = NavMeshSystem::WorkerThreads();
+    const int parallelFrom = NavMeshSystem::ParallelFrom();
     NavMeshSystem::SetWorkerThreads(1);
     std::vector<Snapshot> a = RunCrowd(7);
     NavMeshSystem::SetWorkerThreads(5);
+    NavMeshSystem::SetParallelFrom(1);  // fifty agents are shared out too
     std::vector<Snapshot> b = RunCrowd(7);
     NavMeshSystem::SetWorkerThreads(threads);
+    NavMeshSystem::SetParallelFrom(parallelFrom);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         ASSERT_EQ(a[i].positions.size(), 50u);

@@ -17,9 +17,6 @@ constexpr int kMaxPathQueueNodes = 4096;  // search nodes of the path queue
 constexpr int kMaxCommonNodes = 512;      // search nodes of the local queries
 constexpr int kMaxPathResult = 256;       // polygons a corridor holds
 constexpr int kAgentGrain = 4;            // agents handed to a worker at a time
-// fewer agents than this step on the calling thread alone: waking the workers costs more
-// than their share of so few agents saves
-constexpr int kMinParallelAgents = 48;
 
 // Neighbours sorted by distance, nearest first; a tie goes after those already there.
 int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
@@ -665,8 +662,9 @@ void Crowd::update(float dt) {
     WorkerPool& pool = NavigationPool();
     ensureWorkers(pool.size());
     const int nworkers = static_cast<int>(workers_.size());
+    const bool shared = nworkers >= pool.size() && nworkers > 1 && nagents >= NavigationParallelFrom();
     auto parallel = [&](auto&& fn) {
-        if (nworkers >= pool.size() && nworkers > 1 && nagents >= kMinParallelAgents) {
+        if (shared) {
             pool.ForEach(nagents, kAgentGrain, [&](int w, int i) { fn(*workers_[w], active_[i]); });
         } else {
             for (int i = 0; i < nagents; ++i) fn(*workers_[0], active_[i]);

@@ -158,6 +158,16 @@ void SetNavigationThreads(int threads) {
     wantedThreads = std::clamp(threads, 1, 64);
 }
 
+namespace poolsetting {
+// below a few hundred agents a crowd phase is a few dozen microseconds: waking workers for
+// it cost more than it saved on a shared machine (100 survivors stepped about a fifth slower)
+std::atomic<int> parallelFrom{256};
+}  // namespace poolsetting
+
+void SetNavigationParallelFrom(int agents) { parallelFrom.store(std::max(1, agents)); }
+
+int NavigationParallelFrom() { return parallelFrom.load(); }
+
 int NavigationThreads() {
     std::lock_guard<std::mutex> lock(poolMutex);
     if (wantedThreads == 0) wantedThreads = DefaultThreads();

@@ -59,5 +59,8 @@ WorkerPool& NavigationPool();
 /// the pool at the next use.
 void SetNavigationThreads(int threads);
 int NavigationThreads();
+/// Agents a crowd step needs before it uses the pool (at least 1; default 256).
+void SetNavigationParallelFrom(int agents);
+int NavigationParallelFrom();
 
 }  // namespace ash::navdetail
