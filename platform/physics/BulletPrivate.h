@@ -62,6 +62,7 @@ struct ColliderRec {
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     ShapeParams built;
     bool hasShape = false;
+    uint64_t shapeBuilds = 0;  ///< counts the shapes built for it (a new one: the object is placed again)
     bool badMeshLogged = false;
 
     // what the last sync found
@@ -73,11 +74,13 @@ struct ColliderRec {
     Quaternion worldRot;
     Vector3 worldScale{1, 1, 1};
     uint64_t poseStamp = 0;   ///< the transform's chain stamp when worldPos/Rot/Scale were read (0 = never)
+    bool poseFinite = true;   ///< worldPos and worldScale are finite
 
     // the rigidbody found above it, kept while its parent chain and the set of bodies stay
     std::vector<const Transform*> bodyChain;  ///< its transform and every parent, upward
     BodyRec* foundBody = nullptr;             ///< record of the rigidbody found (null: none)
     uint64_t foundVersion = 0;                ///< bodies version of the search (0: never)
+    uint64_t foundStamp = 0;                  ///< chain stamp the search was last confirmed under
 
     // a standalone Bullet object (static colliders and every trigger)
     std::unique_ptr<btCollisionObject> object;
@@ -86,6 +89,10 @@ struct ColliderRec {
     int group = 0;
     Vector3 objPos;
     Quaternion objRot;
+    // the pose last given to the object: under the same pose stamp and shape it comes out the same
+    uint64_t placedStamp = 0;
+    uint64_t placedShape = 0;
+    bool placedSteady = false;  ///< placing it again from the same inputs would not move it
 };
 
 /// Shared between a Rigidbody component and the world.
@@ -133,6 +140,33 @@ struct PairInfo {
     Vector3 velocityA, velocityB;            ///< before the step
 };
 
+/// A dynamics world that keeps the bounding box it last computed for each static object,
+/// with the shape and pose it came from, and hands the broadphase the kept box while
+/// those stay the same. The broadphase gets the same calls, with the same boxes, in the same
+/// order as when every box is computed afresh each step, so it grows the same tree and
+/// finds the same pairs; only the recomputing is saved. Only shapes marked here are kept
+/// (shapes never change after they are built; the mark tells a new shape from an old one
+/// that had the same address).
+class AabbCachingWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+    /// Gives a newly built shape its own mark.
+    void MarkShape(btCollisionShape& shape) { shape.setUserIndex2(++shapeMarks_); }
+
+private:
+    struct KeptBox {
+        const btCollisionObject* object = nullptr;
+        const btCollisionShape* shape = nullptr;
+        int mark = 0;
+        int flags = 0;
+        btTransform pose;
+        btVector3 min, max;
+    };
+    std::vector<KeptBox> kept_;  ///< by the object's place in the world's object list
+    int shapeMarks_ = 0;
+};
+
 }  // namespace ash::detail
 
 namespace ash {
@@ -142,7 +176,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::AabbCachingWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<detail::ColliderRec>> colliders;
     std::vector<std::unique_ptr<detail::BodyRec>> bodies;

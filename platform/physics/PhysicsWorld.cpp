@@ -92,6 +92,28 @@ ShapeParams ParamsOf(const Collider& c, const Vector3& scale, bool hull) {
     return p;
 }
 
+/// Whether `ParamsOf(c, scale, hull)` would give `built`, a set ParamsOf made for this
+/// collider earlier (without building a new set: this runs for every collider every step).
+bool SameParams(const ShapeParams& built, const Collider& c, const Vector3& scale, bool hull) {
+    if (built.kind != c.shape() || !(built.scale == scale)) return false;
+    switch (built.kind) {
+        case ColliderShape::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            return built.center == b.center && built.dims == b.size;
+        }
+        case ColliderShape::Sphere: {
+            auto& k = static_cast<const SphereCollider&>(c);
+            return built.center == k.center && built.dims.x == k.radius;
+        }
+        case ColliderShape::Capsule: {
+            auto& k = static_cast<const CapsuleCollider&>(c);
+            return built.center == k.center && built.dims.x == k.radius && built.dims.y == k.height &&
+                   built.direction == k.direction;
+        }
+        case ColliderShape::Mesh: break;
+    }
+    return ParamsOf(c, scale, hull) == built;
+}
 
 /// World radius and full height of a capsule under `scale`.
 void CapsuleDims(const CapsuleCollider& k, const Vector3& scale, float& r, float& h, int& axis) {
@@ -164,7 +186,7 @@ namespace {
 struct Syncer {
     explicit Syncer(PhysicsWorld::Impl& i) : im(i), world(i.world) {}
     PhysicsWorld::Impl& im;
-    btDiscreteDynamicsWorld& world;
+    AabbCachingWorld& world;
 
     void RemoveStandalone(ColliderRec& c) {
         if (c.inWorld) {
@@ -190,12 +212,13 @@ struct Syncer {
 
     /// Builds (or keeps) the Bullet shape of a collider; false when it has none.
     bool EnsureShape(ColliderRec& r, const Collider& c, bool hull) {
+        if (r.hasShape && SameParams(r.built, c, r.worldScale, hull)) return r.shape != nullptr;
         ShapeParams p = ParamsOf(c, r.worldScale, hull);
-        if (r.hasShape && p == r.built) return r.shape != nullptr;
         // the old shape may still be in use by a standalone object or a compound
         RemoveStandalone(r);
         r.hasShape = true;
         r.built = p;
+        ++r.shapeBuilds;
         // a compound may still point at the old shape until its body is rebuilt below
         if (r.shape) graveyard.push_back(std::move(r.shape));
         if (r.meshData) meshGraveyard.push_back(std::move(r.meshData));
@@ -270,7 +293,10 @@ struct Syncer {
                 break;
             }
         }
-        if (r.shape) r.shape->setUserPointer(&r);
+        if (r.shape) {
+            r.shape->setUserPointer(&r);
+            world.MarkShape(*r.shape);
+        }
         return r.shape != nullptr;
     }
 
@@ -296,14 +322,24 @@ struct Syncer {
         r.object->setCollisionFlags(flags);
         if (group == kBodyTrigger) r.object->forceActivationState(DISABLE_DEACTIVATION);
 
-        Vector3 pos = r.worldPos + CenterOffset(c, r.worldRot, r.worldScale);
-        bool moved = !r.inWorld || !(pos == r.objPos) || !(r.worldRot == r.objRot);
-        if (moved) {
-            btTransform t = MakeTransform(pos, r.worldRot);
-            r.object->setWorldTransform(t);
-            r.object->setInterpolationWorldTransform(t);
-            r.objPos = pos;
-            r.objRot = r.worldRot;
+        // the pose comes from the transform's pose and the shape's centre: when neither changed
+        // since the last placing (and that one settled), the object stays where it is
+        const bool samePose = r.inWorld && r.placedSteady && r.placedStamp == r.poseStamp &&
+                              r.placedShape == r.shapeBuilds;
+        bool moved = false;
+        if (!samePose) {
+            Vector3 pos = r.worldPos + CenterOffset(c, r.worldRot, r.worldScale);
+            moved = !r.inWorld || !(pos == r.objPos) || !(r.worldRot == r.objRot);
+            if (moved) {
+                btTransform t = MakeTransform(pos, r.worldRot);
+                r.object->setWorldTransform(t);
+                r.object->setInterpolationWorldTransform(t);
+                r.objPos = pos;
+                r.objRot = r.worldRot;
+            }
+            r.placedStamp = r.poseStamp;
+            r.placedShape = r.shapeBuilds;
+            r.placedSteady = pos == r.objPos && r.worldRot == r.objRot;
         }
         if (!r.inWorld) {
             world.addCollisionObject(r.object.get(), group, MaskFor(group));
@@ -519,13 +555,14 @@ struct Syncer {
                 c.worldRot = t->rotation();
                 c.worldScale = t->lossyScale();
                 c.poseStamp = stamp;
+                c.poseFinite = Finite(c.worldPos) && Finite(c.worldScale);
             }
-            if (!Finite(c.worldPos) || !Finite(c.worldScale)) {
+            if (!c.poseFinite) {
                 RemoveStandalone(c);
                 c.live = false;
                 continue;
             }
-            BodyRec* body = FoundBody(c, *col);
+            BodyRec* body = FoundBody(c, *col, c.poseStamp);
             if (body && !body->live) body = nullptr;
             c.body = body;
             const bool child = body && !c.trigger;
@@ -566,12 +603,16 @@ struct Syncer {
     /// The record of the rigidbody a live collider moves with. The search result is kept
     /// until a rigidbody joins or leaves the world or the collider's parent chain changes
     /// (a live collider's parents are all active, so activity never changes the answer).
-    BodyRec* FoundBody(ColliderRec& c, const Collider& col) {
+    /// `chainStamp` is the transform's chain stamp now: a new parent anywhere along the chain
+    /// touches the reparented transform, so an unchanged chain stamp means an unchanged chain.
+    BodyRec* FoundBody(ColliderRec& c, const Collider& col, uint64_t chainStamp) {
+        if (c.foundVersion == im.bodiesVersion && c.foundStamp == chainStamp) return c.foundBody;
         const Transform* t = col.transform();
         bool same = c.foundVersion == im.bodiesVersion;
         size_t n = 0;
         for (const Transform* p = t; p && same; p = p->parent(), ++n)
             same = n < c.bodyChain.size() && c.bodyChain[n] == p;
+        c.foundStamp = chainStamp;
         if (same && n == c.bodyChain.size()) return c.foundBody;
         c.bodyChain.clear();
         for (const Transform* p = t; p; p = p->parent()) c.bodyChain.push_back(p);
