@@ -94,8 +94,9 @@ ShapeParams ParamsOf(const Collider& c, const Vector3& scale, bool hull) {
 
 /// Whether `ParamsOf(c, scale, hull)` would give `built`, a set ParamsOf made for this
 /// collider earlier (without building a new set: this runs for every collider every step).
+/// A collider's kind never changes, so the kind is taken from the built set.
 bool SameParams(const ShapeParams& built, const Collider& c, const Vector3& scale, bool hull) {
-    if (built.kind != c.shape() || !(built.scale == scale)) return false;
+    if (!(built.scale == scale)) return false;
     switch (built.kind) {
         case ColliderShape::Box: {
             auto& b = static_cast<const BoxCollider&>(c);
@@ -213,6 +214,11 @@ struct Syncer {
     /// Builds (or keeps) the Bullet shape of a collider; false when it has none.
     bool EnsureShape(ColliderRec& r, const Collider& c, bool hull) {
         if (r.hasShape && SameParams(r.built, c, r.worldScale, hull)) return r.shape != nullptr;
+        return BuildShape(r, c, hull);
+    }
+
+    /// A new Bullet shape for the collider's fields now; false when it has none.
+    [[gnu::noinline]] bool BuildShape(ColliderRec& r, const Collider& c, bool hull) {
         ShapeParams p = ParamsOf(c, r.worldScale, hull);
         // the old shape may still be in use by a standalone object or a compound
         RemoveStandalone(r);
