@@ -152,6 +152,9 @@ public:
     /// by another survivor at the target, nearest to the collector. Zero when none.
     Vector3 GetAgentCirclePosition(Transform* target, float radius, AbstractResourceCollector* collector,
                                    float pointFindRadius);
+    /// The points tried around `c`: the four at `radius` along the axes, then pairs
+    /// (z above and below) every 0.7 m along x on either side, while within the radius.
+    static std::vector<Vector3> CircleCandidates(const Vector3& c, float radius);
     /// Whether a collider of an object other than `obj` lies between `centerPoint` (raised
     /// by 1 m) and `circlePoint` (plus `radius` + 0.2 m beyond).
     bool IsPointBehindObstacle(const Vector3& centerPoint, const Vector3& circlePoint, float radius, GameObject* obj);

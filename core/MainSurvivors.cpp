@@ -1,6 +1,8 @@
 // Main: spawning survivors, picking survivors by mark, standing points around a target.
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "core/Main.h"
 #include "platform/log/DebugLog.h"
@@ -90,15 +92,7 @@ std::optional<std::vector<AbstractResourceCollector*>> Main::GetCollectorsWorkOn
     return out;
 }
 
-Vector3 Main::GetAgentCirclePosition(Transform* target, float radius, AbstractResourceCollector* collector,
-                                     float pointFindRadius) {
-    if (!target) return Vector3::zero();
-    const Vector3 c = target->position();
-
-    std::vector<AbstractResourceCollector*> others;
-    for (const auto& ref : resourceCollectorsList)
-        if (AbstractResourceCollector* r = ref.get(); r && r->IsCollectorHaveTarget(target)) others.push_back(r);
-
+std::vector<Vector3> Main::CircleCandidates(const Vector3& c, float radius) {
     std::vector<Vector3> candidates{{c.x, c.y, c.z + radius},
                                     {c.x, c.y, c.z - radius},
                                     {c.x + radius, c.y, c.z},
@@ -114,39 +108,101 @@ Vector3 Main::GetAgentCirclePosition(Transform* target, float radius, AbstractRe
             candidates.push_back({x, c.y, c.z - dz});
         }
     }
+    return candidates;
+}
 
-    std::vector<Vector3> onMesh;
-    for (const Vector3& p : candidates) {
-        NavMeshHit hit;
-        if (NavMesh::SamplePosition(p, hit, pointFindRadius, NavMesh::AllAreas)) onMesh.push_back(p);
+Vector3 Main::GetAgentCirclePosition(Transform* target, float radius, AbstractResourceCollector* collector,
+                                     float pointFindRadius) {
+    if (!target) return Vector3::zero();
+    const Vector3 c = target->position();
+
+    std::vector<AbstractResourceCollector*> others;
+    for (const auto& ref : resourceCollectorsList)
+        if (AbstractResourceCollector* r = ref.get(); r && r->IsCollectorHaveTarget(target)) others.push_back(r);
+
+    const std::vector<Vector3> candidates = CircleCandidates(c, radius);
+
+    // The point is the nearest (the earliest on a tie) of the candidates that lie on the
+    // mesh, are not behind an obstacle and are not taken; without such a point the
+    // obstacle test, then the taking, are given up. The queries only read the world (a
+    // first ray cast brings the physics up to date, which later casts of the same call
+    // find done), so the candidates are tried nearest first and the first that passes
+    // is the answer; only when none passes are all of them tried, as the fallbacks need.
+    const size_t count = candidates.size();
+    std::vector<Vector3> taken;
+    for (AbstractResourceCollector* o : others) taken.push_back(o->GetCollectorCirclePoint());
+    const Vector3 from = collector && collector->transform() ? collector->transform()->position() : c;
+    std::vector<float> distance(count);
+    bool ordered = true;  // distances compare (no NaN): the nearest-first walk is sound
+    for (size_t i = 0; i < count; ++i) {
+        distance[i] = Vector3::Distance(from, candidates[i]);
+        ordered = ordered && !std::isnan(distance[i]);
+    }
+    constexpr float kFarthest = 100000.0f;  // a point this far is never picked
+
+    GameObject* obj = target->gameObject();
+    std::vector<signed char> onMesh(count, -1), clear(count, -1);  // -1: not asked yet
+    bool cast = false;  // a ray was cast in this call
+    auto isOnMesh = [&](size_t i) {
+        if (onMesh[i] < 0) {
+            NavMeshHit hit;
+            onMesh[i] = NavMesh::SamplePosition(candidates[i], hit, pointFindRadius, NavMesh::AllAreas) ? 1 : 0;
+        }
+        return onMesh[i] == 1;
+    };
+    auto isClear = [&](size_t i) {
+        if (clear[i] < 0) {
+            cast = cast || (candidates[i] - c).sqrMagnitude() != 0.0f;  // as the obstacle test decides to cast
+            clear[i] = IsPointBehindObstacle(c, candidates[i], radius, obj) ? 0 : 1;
+        }
+        return clear[i] == 1;
+    };
+
+    if (ordered) {
+        std::vector<size_t> order(count);
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&distance](size_t a, size_t b) { return distance[a] < distance[b]; });
+        for (size_t i : order) {
+            if (!(distance[i] < kFarthest)) break;
+            if (!isOnMesh(i) || !isClear(i)) continue;
+            // the survivors at the target take the earliest copies of their points: a copy
+            // stays free when it has at least as many passing copies before it
+            size_t before = 0, takers = 0;
+            for (size_t j = 0; j < i; ++j)
+                if (candidates[j] == candidates[i] && onMesh[j] == 1 && clear[j] == 1) ++before;
+            for (const Vector3& t : taken)
+                if (t == candidates[i]) ++takers;
+            if (before < takers) continue;
+            // no ray cast yet: the full test below casts the rays it would have
+            if (!cast) break;
+            return candidates[i];
+        }
     }
 
-    std::vector<Vector3> clear;
-    for (const Vector3& p : onMesh)
-        if (!IsPointBehindObstacle(c, p, radius, target->gameObject())) clear.push_back(p);
-    if (clear.empty()) clear = onMesh;
+    // every candidate tried, in list order
+    std::vector<size_t> clearList, onMeshList;
+    for (size_t i = 0; i < count; ++i)
+        if (isOnMesh(i)) onMeshList.push_back(i);
+    for (size_t i : onMeshList)
+        if (isClear(i)) clearList.push_back(i);
+    if (clearList.empty()) clearList = onMeshList;
 
-    std::vector<Vector3> free = clear;
-    for (AbstractResourceCollector* o : others) {
-        const Vector3 taken = o->GetCollectorCirclePoint();
+    std::vector<size_t> free = clearList;
+    for (const Vector3& t : taken)
         for (auto it = free.begin(); it != free.end(); ++it)
-            if (*it == taken) {
+            if (candidates[*it] == t) {
                 free.erase(it);
                 break;
             }
-    }
-    if (free.empty()) free = clear;
+    if (free.empty()) free = clearList;
 
-    const Vector3 from = collector && collector->transform() ? collector->transform()->position() : c;
     Vector3 best = Vector3::zero();
-    float bestDistance = 100000.0f;
-    for (const Vector3& p : free) {
-        const float d = Vector3::Distance(from, p);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = p;
+    float bestDistance = kFarthest;
+    for (size_t i : free)
+        if (distance[i] < bestDistance) {
+            bestDistance = distance[i];
+            best = candidates[i];
         }
-    }
     return best;
 }
 

@@ -27,14 +27,33 @@ Animator::Animator(const Animator& o)
     : Behaviour(o), controller(o.controller), speed(o.speed), historyLimit(o.historyLimit) {}
 
 void Animator::Note(Record::Kind kind, std::string_view name, float value) {
-    Record r;
+    const size_t limit = historyLimit > 0 ? static_cast<size_t>(historyLimit) : 0;
+    if (history_.size() > limit || (historyStart_ != 0 && history_.size() != limit)) {
+        // the limit changed: back to plain order, the oldest dropped
+        std::rotate(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(historyStart_), history_.end());
+        historyStart_ = 0;
+        if (history_.size() > limit)
+            history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(history_.size() - limit));
+    }
+    if (limit == 0) return;
+    if (history_.size() < limit) {
+        history_.push_back(Record{engine().time(), kind, std::string(name), value});
+        return;
+    }
+    // full: the newest takes the oldest's place (and its string's storage)
+    Record& r = history_[historyStart_];
     r.time = engine().time();
     r.kind = kind;
-    r.name = std::string(name);
+    r.name.assign(name);
     r.value = value;
-    history_.push_back(std::move(r));
-    const size_t limit = historyLimit > 0 ? static_cast<size_t>(historyLimit) : 0;
-    if (history_.size() > limit) history_.erase(history_.begin(), history_.begin() + (history_.size() - limit));
+    historyStart_ = (historyStart_ + 1) % limit;
+}
+
+std::vector<Animator::Record> Animator::history() const {
+    std::vector<Record> out;
+    out.reserve(history_.size());
+    for (size_t i = 0; i < history_.size(); ++i) out.push_back(HistoryAt(i));
+    return out;
 }
 
 int Animator::BoolIndex(std::string_view name) const {
@@ -280,7 +299,7 @@ void Animator::DumpState(nlohmann::json& out) const {
     nlohmann::json recent = nlohmann::json::array();
     const size_t from = history_.size() > 20 ? history_.size() - 20 : 0;
     for (size_t i = from; i < history_.size(); ++i) {
-        const Record& r = history_[i];
+        const Record& r = HistoryAt(i);
         nlohmann::json j{{"time", r.time}, {"kind", KindName(r.kind)}, {"name", r.name}};
         if (r.kind == Record::Kind::Bool || r.kind == Record::Kind::Speed) j["value"] = r.value;
         recent.push_back(j);

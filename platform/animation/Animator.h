@@ -74,7 +74,8 @@ public:
     float normalizedTime() const;
 
     // ---- what played ----
-    const std::vector<Record>& history() const { return history_; }
+    /// The records kept, oldest first.
+    std::vector<Record> history() const;
     /// Times an event's function was called.
     int EventCount(std::string_view functionName) const;
     /// Times a state was entered.
@@ -112,7 +113,12 @@ private:
     bool freshState_ = false; ///< entered and not yet advanced: events at 0 are due
     bool poseFired_ = false;  ///< a zero-length state fired its events
     unsigned long long generation_ = 0;  ///< bumped at each state entry
+    /// The records kept: in order until the limit is reached, then a ring whose oldest
+    /// record is at historyStart_ (a full history overwrites instead of shifting).
     std::vector<Record> history_;
+    size_t historyStart_ = 0;
+    /// The i-th record kept, oldest first.
+    const Record& HistoryAt(size_t i) const { return history_[(historyStart_ + i) % history_.size()]; }
     std::map<std::string, int, std::less<>> eventCounts_;
     std::map<std::string, int, std::less<>> stateCounts_;
     std::map<std::string, int, std::less<>> triggerCounts_;

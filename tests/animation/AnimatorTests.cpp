@@ -249,6 +249,48 @@ TEST_F(AnimatorFixture, RecordsWhatPlayedAndUnansweredEvents) {
     EXPECT_EQ(dump["eventCounts"]["Pose"], 1);
 }
 
+TEST_F(AnimatorFixture, HistoryKeepsTheNewestRecordsInOrderAsItsLimitChanges) {
+    Make();
+    int next = 0;
+    // names too long for a short string: a full history reuses the oldest's storage
+    auto name = [](int i) { return "a-rather-long-parameter-" + std::to_string(i); };
+    auto note = [&](int times) {
+        for (int i = 0; i < times; ++i) animator->SetBool(name(next++), true);
+    };
+    auto kept = [&] {
+        std::vector<std::string> names;
+        for (const auto& r : animator->history()) names.push_back(r.name);
+        return names;
+    };
+    auto names = [&](int from, int to) {
+        std::vector<std::string> v;
+        for (int i = from; i <= to; ++i) v.push_back(name(i));
+        return v;
+    };
+    struct Step {
+        int limit, notes, firstKept, lastKept;
+    };
+    // the limit grows, shrinks and drops to nothing between notes
+    for (const Step st : {Step{3, 7, 4, 6}, Step{5, 2, 4, 8}, Step{5, 4, 8, 12}, Step{2, 1, 12, 13},
+                          Step{0, 2, 0, -1}, Step{4, 6, 18, 21}}) {
+        animator->historyLimit = st.limit;
+        note(st.notes);
+        SCOPED_TRACE(st.limit);
+        EXPECT_EQ(kept(), names(st.firstKept, st.lastKept));
+    }
+    // the dump shows the last twenty, oldest first, from a history that wrapped
+    animator->historyLimit = 25;
+    note(60);
+    nlohmann::json dump;
+    animator->DumpState(dump);
+    ASSERT_EQ(dump["recent"].size(), 20u);
+    EXPECT_EQ(dump["recent"][0]["name"], name(next - 20));
+    EXPECT_EQ(dump["recent"][19]["name"], name(next - 1));
+    EXPECT_EQ(dump["recent"][19]["value"], 1.0f);
+    EXPECT_EQ(kept().size(), 25u);
+    EXPECT_EQ(kept().front(), name(next - 25));
+}
+
 TEST_F(AnimatorFixture, TemplateCopiesStartAfresh) {
     controller->states.push_back(State("Chop", 1.0f, true, {{0.5f, "Hit"}}));
     controller->transitions.push_back(OnTrigger("Chop"));

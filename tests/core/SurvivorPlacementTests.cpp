@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "CoreTestSupport.h"
@@ -158,6 +159,79 @@ TEST_F(PlacementFixture, CandidatesOffTheMeshAreDropped) {
     // nothing on the mesh at all: zero
     target->transform()->SetPosition({50, 0, 50});
     EXPECT_EQ(main->GetAgentCirclePosition(target->transform(), 0.5f, me, 0.3f), Vector3::zero());
+}
+
+/// The standing point by the plain rule: every candidate asked in list order, the ones on
+/// the mesh, of those the ones not behind an obstacle (all on the mesh when none is), of
+/// those the ones no survivor at the target took (each taker takes the earliest copy of
+/// its point; all when nothing is left), the nearest to the collector, the earliest on a tie.
+Vector3 PlainCirclePosition(Main& main, Transform* target, float radius, AbstractResourceCollector* me, float find) {
+    const Vector3 c = target->position();
+    const std::vector<Vector3> candidates = Main::CircleCandidates(c, radius);
+    std::vector<Vector3> onMesh, clear;
+    for (const Vector3& p : candidates) {
+        NavMeshHit hit;
+        if (NavMesh::SamplePosition(p, hit, find, NavMesh::AllAreas)) onMesh.push_back(p);
+    }
+    for (const Vector3& p : onMesh)
+        if (!main.IsPointBehindObstacle(c, p, radius, target->gameObject())) clear.push_back(p);
+    if (clear.empty()) clear = onMesh;
+    std::vector<Vector3> free = clear;
+    for (const auto& ref : main.resourceCollectorsList)
+        if (AbstractResourceCollector* o = ref.get(); o && o->IsCollectorHaveTarget(target))
+            if (auto it = std::find(free.begin(), free.end(), o->GetCollectorCirclePoint()); it != free.end()) free.erase(it);
+    if (free.empty()) free = clear;
+    Vector3 best = Vector3::zero();
+    float bestDistance = 100000.0f;
+    for (const Vector3& p : free)
+        if (const float d = Vector3::Distance(me->transform()->position(), p); d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    return best;
+}
+
+TEST_F(PlacementFixture, StandingPointsFollowThePlainRuleAmongWallsEdgesAndTakers) {
+    // walls and posts across the ground (they cut the mesh too), targets near them and at
+    // the edges; radii whose last step lands on the axis give the same point three times
+    Box("Wall", {1.5f, 1, 0}, {0.2f, 2, 6});
+    Box("Post", {-2, 1, 1}, {0.6f, 2, 0.6f});
+    Box("Fence", {-6, 1, -7}, {6, 2, 0.2f});
+    Box("Block", {5, 1, 6}, {1.5f, 2, 1.5f});
+    // a pen around (-6, 5): every point beyond it is behind a wall
+    Box("PenEast", {-5, 1, 5}, {0.2f, 2, 2.2f});
+    Box("PenWest", {-7, 1, 5}, {0.2f, 2, 2.2f});
+    Box("PenNorth", {-6, 1, 6}, {2.2f, 2, 0.2f});
+    Box("PenSouth", {-6, 1, 4}, {2.2f, 2, 0.2f});
+    Physics::SyncTransforms();
+    GameObject* target = engine->scene().CreateObject("Heap");
+    TestCollector* me = CollectorAt("Me", {0, 0, 0});
+    int compared = 0, offCenter = 0;
+    for (const float x : {-9.5f, -6.0f, -2.0f, 0.5f, 3.0f, 9.5f})
+        for (const float z : {-9.5f, -7.5f, 0.0f, 5.0f})
+            for (const float radius : {0.5f, 1.4f, 2.1f, 3.5f})
+                for (const Vector3 meOffset : {Vector3(0, 0, 0), Vector3(4, 0, 1.5f), Vector3(-3, 0, -6)}) {
+                    SCOPED_TRACE(::testing::Message() << "target " << x << "," << z << " radius " << radius
+                                                      << " collector +" << meOffset.x << "," << meOffset.z);
+                    target->transform()->SetPosition({x, 0, z});
+                    me->transform()->SetPosition(Vector3(x, 0, z) + meOffset);
+                    main->resourceCollectorsList.clear();
+                    main->resourceCollectorsList.emplace_back(me);
+                    // each answer is taken by a new survivor at the target, until the
+                    // free points run out and the taken ones come round again
+                    for (int round = 0; round < 7; ++round) {
+                        const float find = round % 2 ? 0.3f : 1.0f;
+                        const Vector3 want = PlainCirclePosition(*main, target->transform(), radius, me, find);
+                        ASSERT_EQ(main->GetAgentCirclePosition(target->transform(), radius, me, find), want)
+                            << "round " << round;
+                        ++compared;
+                        offCenter += want != Vector3::zero();
+                        TestCollector* o = CollectorAt("Other", {0, 0, 0});
+                        o->target = target->transform();
+                        o->circlePoint = want;
+                    }
+                }
+    EXPECT_GT(offCenter, compared / 2);  // the walk found points, not only the empty answer
 }
 
 TEST_F(PlacementFixture, ObstacleTestIgnoresTheTargetsOwnColliders) {
