@@ -1,5 +1,8 @@
 #include "ui/KPPHelpIconUI.h"
 
+#include <bit>
+#include <iterator>
+
 #include "core/Main.h"
 #include "craft/KPP.h"
 #include "platform/ui/Panel.h"
@@ -24,11 +27,18 @@ void KPPHelpIconUI::Update() {
         Text* label;
         ResourceType type;
     } rows[] = {{bmBar.get(), bmCountText.get(), ResourceType::buildingMaterial}, {pBar.get(), pCountText.get(), ResourceType::parts}};
-    for (const auto& r : rows) {
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
         const float remain = goods->GetRemainResourceCount(r.type);
         const float most = goods->GetMaxResourceCount(r.type);
         if (r.bar) r.bar->SetFillAmount(most > 0.0f ? remain / most : 0.0f);
-        if (r.label) r.label->text = FormatNumber(remain) + "/" + FormatNumber(most);
+        if (!r.label) continue;
+        Shown& s = shown_[i];
+        const uint32_t remainBits = std::bit_cast<uint32_t>(remain), mostBits = std::bit_cast<uint32_t>(most);
+        if (s.valid && s.remain == remainBits && s.most == mostBits && s.label == r.label && r.label->text == s.text)
+            continue;
+        r.label->text = FormatNumber(remain) + "/" + FormatNumber(most);
+        s = {remainBits, mostBits, r.label, r.label->text, true};
     }
 }
 

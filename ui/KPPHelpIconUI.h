@@ -3,6 +3,9 @@
 /// building materials and parts the checkpoint's goods hold; its market button opens and
 /// closes the checkpoint market.
 
+#include <cstdint>
+#include <string>
+
 #include "core/MainRefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -39,6 +42,17 @@ public:
     void OnClickMarketBtn();
     /// Answers "OnClickMarketBtn".
     bool CallMethod(std::string_view name) override;
+
+private:
+    /// What a label was last given, from which amounts: the label is written again only
+    /// when the amounts (to the bit) or the label changed, or someone else wrote to it.
+    struct Shown {
+        uint32_t remain = 0, most = 0;
+        const Text* label = nullptr;
+        std::string text;
+        bool valid = false;
+    };
+    Shown shown_[2];
 };
 
 }  // namespace ash

@@ -1,19 +1,35 @@
 #include "platform/ui/Localization.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/ui/Text.h"
 
 namespace ash {
 
+namespace {
+/// Calls f(table) for the engine's tables in name order until f returns true.
+/// @return whether f returned true
+template <class F>
+bool ForEachTable(const Engine* e, F&& f) {
+    if (!e) return false;
+    // the scene keeps its assets by (kind, name): the tables lie together, in name order
+    static const std::pair<std::string, std::string> kFirst{LocalizationTable::kAssetKind, std::string()};
+    constexpr std::string_view kKind = LocalizationTable::kAssetKind;
+    const auto& assets = e->scene().assets();
+    for (auto it = assets.lower_bound(kFirst); it != assets.end() && std::string_view(it->first.first) == kKind; ++it)
+        if (it->second && f(*static_cast<const LocalizationTable*>(it->second.get()))) return true;
+    return false;
+}
+}  // namespace
+
 std::vector<const LocalizationTable*> LocalizationSystem::Tables() const {
     std::vector<const LocalizationTable*> out;
-    const Engine* e = engine();
-    if (!e) return out;
-    // the scene keeps its assets by (kind, name): name order within the kind
-    for (const auto& [key, asset] : e->scene().assets())
-        if (key.first == LocalizationTable::kAssetKind && asset)
-            out.push_back(static_cast<const LocalizationTable*>(asset.get()));
+    ForEachTable(engine(), [&out](const LocalizationTable& t) {
+        out.push_back(&t);
+        return false;
+    });
     return out;
 }
 
@@ -49,15 +65,13 @@ bool LocalizationSystem::SetLanguage(const std::string& language) {
 
 bool LocalizationSystem::TryGetTranslation(const std::string& term, std::string& out) const {
     const std::string& lang = CurrentLanguage();
-    for (const LocalizationTable* t : Tables()) {
-        if (t->language != lang) continue;
-        auto it = t->terms.find(term);
-        if (it != t->terms.end() && !it->second.empty()) {
-            out = it->second;
-            return true;
-        }
-    }
-    return false;
+    return ForEachTable(engine(), [&](const LocalizationTable& t) {
+        if (t.language != lang) return false;
+        auto it = t.terms.find(term);
+        if (it == t.terms.end() || it->second.empty()) return false;
+        out = it->second;
+        return true;
+    });
 }
 
 std::string LocalizationSystem::GetLocalizedString(const std::string& term, const std::string& defaultValue) const {

@@ -76,6 +76,10 @@ TEST(CheckpointMarket, OpensOnATapPricesTheChoiceAndSellsForFuel) {
     EXPECT_EQ(d.Get<Text>("ExpeditionScreen/HUD/KPPHelpIcon/BMCount")->text, "13/20");
     EXPECT_EQ(d.Get<Text>("ExpeditionScreen/HUD/KPPHelpIcon/PCount")->text, "7/10");
     EXPECT_FLOAT_EQ(d.Get<Image>("ExpeditionScreen/HUD/KPPHelpIcon/BMBar/Fill")->fillAmount, 13.0f / 20.0f);
+    // a label written over by something else shows the goods again at the next frame
+    d.Get<Text>("ExpeditionScreen/HUD/KPPHelpIcon/PCount")->text = "stale";
+    d.Step(0.05);
+    EXPECT_EQ(d.Get<Text>("ExpeditionScreen/HUD/KPPHelpIcon/PCount")->text, "7/10");
     // the goods refill what was bought: one unit per 20 s period
     EXPECT_TRUE(ui->recoveryTimeText->gameObject()->activeSelf());
     EXPECT_TRUE(ui->recoveryTimeText1->gameObject()->activeSelf());

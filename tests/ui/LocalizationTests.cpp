@@ -45,6 +45,29 @@ TEST_F(ScreenTest, ALanguageChangeRefreshesTheLocalizedTexts) {
     EXPECT_EQ(Get<Text>("Canvas/HUD/UpgradeBtn/Label")->text, "UPGRADE");
 }
 
+TEST(LocalizationTables, OnlyTablesServeAndTheyAreSearchedInNameOrderAmongOtherAssets) {
+    Engine e;
+    auto table = [](const char* language, std::map<std::string, std::string> terms) {
+        auto t = std::make_shared<LocalizationTable>();
+        t->language = language;
+        t->terms = std::move(terms);
+        return t;
+    };
+    Scene& s = e.scene();
+    // kinds that sort before, between and after the tables' own, with terms of their own
+    s.AddAsset("Localization", "A", table("English", {{"CRAFT", "wrong kind"}}));
+    s.AddAsset("LocalizationTableX", "A", table("English", {{"CRAFT", "wrong kind"}, {"ONLY", "wrong kind"}}));
+    s.AddAsset("Sound", "A", table("English", {{"OPEN", "wrong kind"}}));
+    s.AddAsset(LocalizationTable::kAssetKind, "Second", table("English", {{"CRAFT", "Craft 2"}, {"OPEN", "Open"}}));
+    s.AddAsset(LocalizationTable::kAssetKind, "First", table("English", {{"CRAFT", "Craft 1"}}));
+    s.AddAsset(LocalizationTable::kAssetKind, "Russian", table("Russian", {{"CRAFT", "Создать"}}));
+    LocalizationSystem& l = e.GetSystem<LocalizationSystem>();
+    EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English", "Russian"}));
+    EXPECT_EQ(l.GetLocalizedString("CRAFT", "?"), "Craft 1");
+    EXPECT_EQ(l.GetLocalizedString("OPEN", "?"), "Open");
+    EXPECT_EQ(l.GetLocalizedString("ONLY", "?"), "?");
+}
+
 TEST(LocalizationFiles, TheStartLanguageIsTheScenesSettingAndBadTablesAreReportedWithTheirPlace) {
     const nlohmann::json scene = {{"settings", {{"language", "Russian"}}}, {"assets", {"assets"}}, {"objects", nlohmann::json::array()}};
     Engine e;
