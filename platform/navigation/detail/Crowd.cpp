@@ -44,7 +44,7 @@ int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int max
 // Agents overlapping `pos` in height and within `range` on the ground plane; `result`
 // holds indices into `agents`.
 int GetNeighbours(const float* pos, float height, float range, const dtCrowdAgent* skip, dtCrowdNeighbour* result,
-                  int maxResult, dtCrowdAgent* const* agents, const dtProximityGrid* grid) {
+                  int maxResult, dtCrowdAgent* const* agents, const ProximityGrid* grid) {
     int n = 0;
     constexpr int kMaxNeis = 32;
     unsigned short ids[kMaxNeis];
@@ -174,7 +174,6 @@ struct Crowd::WorkerQueries {
 Crowd::Crowd() = default;
 
 Crowd::~Crowd() {
-    dtFreeProximityGrid(grid_);
     dtFreeNavMeshQuery(navquery_);
 }
 
@@ -185,8 +184,7 @@ bool Crowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
     // larger than an agent's radius: also used to find an agent that fell off the mesh
     dtVset(placementHalfExtents_, maxAgentRadius * 2.0f, maxAgentRadius * 1.5f, maxAgentRadius * 2.0f);
 
-    grid_ = dtAllocProximityGrid();
-    if (!grid_ || !grid_->init(maxAgents * 4, maxAgentRadius * 3)) return false;
+    grid_.init(maxAgents * 4, maxAgentRadius * 3);
 
     std::memset(avoidanceParams_, 0, sizeof(avoidanceParams_));
     for (auto& p : avoidanceParams_) {
@@ -582,7 +580,7 @@ void Crowd::updateNeighbours(dtCrowdAgent* ag, dtNavMeshQuery* navquery) {
     if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || !ag->boundary.isValid(navquery, filter))
         ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, navquery, filter);
     ag->nneis = GetNeighbours(ag->npos, ag->params.height, ag->params.collisionQueryRange, ag, ag->neis,
-                              DT_CROWDAGENT_MAX_NEIGHBOURS, active_.data(), grid_);
+                              DT_CROWDAGENT_MAX_NEIGHBOURS, active_.data(), &grid_);
     for (int j = 0; j < ag->nneis; ++j) ag->neis[j].idx = agentIndex(active_[ag->neis[j].idx]);
 }
 
@@ -677,12 +675,12 @@ void Crowd::update(float dt) {
     updateMoveRequest();
     updateTopologyOptimization(dt);
 
-    grid_->clear();
+    grid_.clear();
     for (int i = 0; i < nagents; ++i) {
         const dtCrowdAgent* ag = active_[i];
         const float* p = ag->npos;
         const float r = ag->params.radius;
-        grid_->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+        grid_.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
 
     // walls and neighbours: each agent its own

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/navigation/detail/ProximityGrid.h"
+
 namespace ash::navdetail {
 
 class Crowd {
@@ -77,7 +79,7 @@ private:
     std::vector<int> sampleCounts_;  // per active agent, from the avoidance phase
     dtPathQueue pathq_;
     dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
-    dtProximityGrid* grid_ = nullptr;
+    ProximityGrid grid_;
     std::vector<dtPolyRef> pathResult_;
     dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];
     dtNavMeshQuery* navquery_ = nullptr;
