@@ -292,106 +292,133 @@ void ShapeTriangles(const BuildShape& s, float slopeCos, TriangleSoup& out) {
     }
 }
 
-/// Where the vertical line through (x, z) runs inside a solid shape: [y0, y1].
-bool VerticalInterval(const BuildShape& s, float x, float z, float& y0, float& y1) {
-    switch (s.shape) {
-        case NavMeshBuildSourceShape::Box:
-        case NavMeshBuildSourceShape::Terrain: {
-            Quaternion inv = s.rotation.Inverse();
-            Vector3 a = inv * (Vector3(x, 0, z) - s.position);
-            Vector3 d = inv * Vector3::up();
-            Vector3 h = s.size * 0.5f;
-            float lo = -1e30f, hi = 1e30f;
-            const float av[3] = {a.x, a.y, a.z}, dv[3] = {d.x, d.y, d.z}, hv[3] = {h.x, h.y, h.z};
-            for (int i = 0; i < 3; ++i) {
-                if (std::fabs(dv[i]) < 1e-7f) {
-                    if (std::fabs(av[i]) > hv[i]) return false;
-                    continue;
-                }
-                float t0 = (-hv[i] - av[i]) / dv[i], t1 = (hv[i] - av[i]) / dv[i];
-                if (t0 > t1) std::swap(t0, t1);
-                lo = std::max(lo, t0);
-                hi = std::min(hi, t1);
-                if (lo > hi) return false;
-            }
-            y0 = lo;
-            y1 = hi;
-            return true;
+/// Where vertical lines run inside one solid shape. What does not depend on the line (the
+/// box's inverse turn, the capsule's end points) is worked out once per shape, not once per
+/// voxel column.
+class SolidColumns {
+public:
+    explicit SolidColumns(const BuildShape& s) : s_(s) {
+        switch (s.shape) {
+            case NavMeshBuildSourceShape::Box:
+            case NavMeshBuildSourceShape::Terrain:
+                inv_ = s.rotation.Inverse();
+                d_ = inv_ * Vector3::up();
+                h_ = s.size * 0.5f;
+                break;
+            case NavMeshBuildSourceShape::Capsule:
+                CapsuleSegment(s, a_, b_, r_);
+                break;
+            default:
+                break;
         }
-        case NavMeshBuildSourceShape::Sphere: {
-            float r = s.size.x * 0.5f;
-            float dx = x - s.position.x, dz = z - s.position.z;
-            float q = r * r - dx * dx - dz * dz;
-            if (q < 0) return false;
-            float w = std::sqrt(q);
-            y0 = s.position.y - w;
-            y1 = s.position.y + w;
-            return true;
-        }
-        case NavMeshBuildSourceShape::Capsule: {
-            Vector3 a, b;
-            float r;
-            CapsuleSegment(s, a, b, r);
-            bool any = false;
-            float lo = 0, hi = 0;
-            auto take = [&](float l, float h) {
-                lo = any ? std::min(lo, l) : l;
-                hi = any ? std::max(hi, h) : h;
-                any = true;
-            };
-            for (const Vector3& c : {a, b}) {
-                float dx = x - c.x, dz = z - c.z;
-                float q = r * r - dx * dx - dz * dz;
-                if (q >= 0) take(c.y - std::sqrt(q), c.y + std::sqrt(q));
-            }
-            Vector3 ab = b - a;
-            float len = ab.magnitude();
-            if (len > 1e-6f) {
-                Vector3 u = ab / len;
-                Vector3 w0(x - a.x, -a.y, z - a.z);  // line point at y = 0, relative to a
-                float wu = Vector3::Dot(w0, u);
-                float qa = 1.0f - u.y * u.y;
-                float qb = 2.0f * (w0.y - wu * u.y);
-                float qc = w0.sqrMagnitude() - wu * wu - r * r;
-                float t0, t1;
-                bool ok = true;
-                if (qa < 1e-6f) {
-                    // axis vertical: inside the tube everywhere or nowhere
-                    ok = qc <= 0;
-                    t0 = -1e30f;
-                    t1 = 1e30f;
-                } else {
-                    float disc = qb * qb - 4 * qa * qc;
-                    ok = disc >= 0;
-                    if (ok) {
-                        float sq = std::sqrt(disc);
-                        t0 = (-qb - sq) / (2 * qa);
-                        t1 = (-qb + sq) / (2 * qa);
-                    }
-                }
-                if (ok) {
-                    // keep the part whose projection falls between a and b
-                    if (std::fabs(u.y) > 1e-7f) {
-                        float s0 = (0.0f - wu) / u.y, s1 = (len - wu) / u.y;
-                        if (s0 > s1) std::swap(s0, s1);
-                        t0 = std::max(t0, s0);
-                        t1 = std::min(t1, s1);
-                        ok = t0 <= t1;
-                    } else {
-                        ok = wu >= 0 && wu <= len;
-                    }
-                    if (ok && t0 > -1e29f && t1 < 1e29f) take(t0, t1);
-                }
-            }
-            if (!any) return false;
-            y0 = lo;
-            y1 = hi;
-            return true;
-        }
-        default:
-            return false;
     }
-}
+
+    /// Where the vertical line through (x, z) runs inside the shape: [y0, y1].
+    bool Interval(float x, float z, float& y0, float& y1) const {
+        const BuildShape& s = s_;
+        switch (s.shape) {
+            case NavMeshBuildSourceShape::Box:
+            case NavMeshBuildSourceShape::Terrain: {
+                Vector3 a = inv_ * (Vector3(x, 0, z) - s.position);
+                const Vector3& d = d_;
+                const Vector3& h = h_;
+                float lo = -1e30f, hi = 1e30f;
+                const float av[3] = {a.x, a.y, a.z}, dv[3] = {d.x, d.y, d.z}, hv[3] = {h.x, h.y, h.z};
+                for (int i = 0; i < 3; ++i) {
+                    if (std::fabs(dv[i]) < 1e-7f) {
+                        if (std::fabs(av[i]) > hv[i]) return false;
+                        continue;
+                    }
+                    float t0 = (-hv[i] - av[i]) / dv[i], t1 = (hv[i] - av[i]) / dv[i];
+                    if (t0 > t1) std::swap(t0, t1);
+                    lo = std::max(lo, t0);
+                    hi = std::min(hi, t1);
+                    if (lo > hi) return false;
+                }
+                y0 = lo;
+                y1 = hi;
+                return true;
+            }
+            case NavMeshBuildSourceShape::Sphere: {
+                float r = s.size.x * 0.5f;
+                float dx = x - s.position.x, dz = z - s.position.z;
+                float q = r * r - dx * dx - dz * dz;
+                if (q < 0) return false;
+                float w = std::sqrt(q);
+                y0 = s.position.y - w;
+                y1 = s.position.y + w;
+                return true;
+            }
+            case NavMeshBuildSourceShape::Capsule: {
+                const Vector3 &a = a_, &b = b_;
+                const float r = r_;
+                bool any = false;
+                float lo = 0, hi = 0;
+                auto take = [&](float l, float h) {
+                    lo = any ? std::min(lo, l) : l;
+                    hi = any ? std::max(hi, h) : h;
+                    any = true;
+                };
+                for (const Vector3& c : {a, b}) {
+                    float dx = x - c.x, dz = z - c.z;
+                    float q = r * r - dx * dx - dz * dz;
+                    if (q >= 0) take(c.y - std::sqrt(q), c.y + std::sqrt(q));
+                }
+                Vector3 ab = b - a;
+                float len = ab.magnitude();
+                if (len > 1e-6f) {
+                    Vector3 u = ab / len;
+                    Vector3 w0(x - a.x, -a.y, z - a.z);  // line point at y = 0, relative to a
+                    float wu = Vector3::Dot(w0, u);
+                    float qa = 1.0f - u.y * u.y;
+                    float qb = 2.0f * (w0.y - wu * u.y);
+                    float qc = w0.sqrMagnitude() - wu * wu - r * r;
+                    float t0, t1;
+                    bool ok = true;
+                    if (qa < 1e-6f) {
+                        // axis vertical: inside the tube everywhere or nowhere
+                        ok = qc <= 0;
+                        t0 = -1e30f;
+                        t1 = 1e30f;
+                    } else {
+                        float disc = qb * qb - 4 * qa * qc;
+                        ok = disc >= 0;
+                        if (ok) {
+                            float sq = std::sqrt(disc);
+                            t0 = (-qb - sq) / (2 * qa);
+                            t1 = (-qb + sq) / (2 * qa);
+                        }
+                    }
+                    if (ok) {
+                        // keep the part whose projection falls between a and b
+                        if (std::fabs(u.y) > 1e-7f) {
+                            float s0 = (0.0f - wu) / u.y, s1 = (len - wu) / u.y;
+                            if (s0 > s1) std::swap(s0, s1);
+                            t0 = std::max(t0, s0);
+                            t1 = std::min(t1, s1);
+                            ok = t0 <= t1;
+                        } else {
+                            ok = wu >= 0 && wu <= len;
+                        }
+                        if (ok && t0 > -1e29f && t1 < 1e29f) take(t0, t1);
+                    }
+                }
+                if (!any) return false;
+                y0 = lo;
+                y1 = hi;
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    const BuildShape& s_;
+    Quaternion inv_;
+    Vector3 d_, h_, a_, b_;
+    float r_ = 0;
+};
 
 bool IsSolid(const BuildShape& s) {
     return s.shape == NavMeshBuildSourceShape::Box || s.shape == NavMeshBuildSourceShape::Terrain ||
@@ -446,6 +473,7 @@ bool BuildTile(const TileGrid& g, const TileKey& key, const Bounds& volume, cons
     const float spanTop = std::min(maxUnits, (bmax[1] - bmin[1]) / g.ch);
     for (const BuildShape* s : shapes) {
         if (!IsSolid(*s)) continue;
+        const SolidColumns columns(*s);
         Vector3 lo = s->bounds.min(), hi = s->bounds.max();
         int x0 = std::max(0, static_cast<int>(std::floor((lo.x - bmin[0]) / g.cs)));
         int x1 = std::min(w - 1, static_cast<int>(std::floor((hi.x - bmin[0]) / g.cs)));
@@ -456,7 +484,7 @@ bool BuildTile(const TileGrid& g, const TileKey& key, const Bounds& volume, cons
                 float cx = bmin[0] + (static_cast<float>(x) + 0.5f) * g.cs;
                 float cz = bmin[2] + (static_cast<float>(z) + 0.5f) * g.cs;
                 float y0, y1;
-                if (!VerticalInterval(*s, cx, cz, y0, y1)) continue;
+                if (!columns.Interval(cx, cz, y0, y1)) continue;
                 float s0 = (y0 - bmin[1]) / g.ch, s1 = (y1 - bmin[1]) / g.ch;
                 if (s1 < 0 || s0 > spanTop) continue;
                 int smin = static_cast<int>(std::floor(Mathf::Clamp(s0, 0.0f, spanTop)));
