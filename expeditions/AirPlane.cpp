@@ -10,10 +10,11 @@ void AirPlane::Start() {
 }
 
 void AirPlane::FixedUpdate() {
-    if (Transform* p = propeller.get())
-        p->SetLocalRotation(p->localRotation() * Quaternion::AngleAxis(kRotorDegreesPerStep, Vector3::up()));
-    if (Transform* p = propeller1.get())
-        p->SetLocalRotation(p->localRotation() * Quaternion::AngleAxis(kRotorDegreesPerStep, Vector3::right()));
+    // the turn of one step is the same every step
+    static const Quaternion kMainTurn = Quaternion::AngleAxis(kRotorDegreesPerStep, Vector3::up());
+    static const Quaternion kTailTurn = Quaternion::AngleAxis(kRotorDegreesPerStep, Vector3::right());
+    if (Transform* p = propeller.get()) p->SetLocalRotation(p->localRotation() * kMainTurn);
+    if (Transform* p = propeller1.get()) p->SetLocalRotation(p->localRotation() * kTailTurn);
 }
 
 }  // namespace ash
