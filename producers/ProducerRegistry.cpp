@@ -48,7 +48,7 @@ void ProducerRegistry::OnComponentDestroyed(Component& c) {
         }
 }
 
-std::vector<AbstractResourceProducer*> ProducerRegistry::ProducersFor(ResourceType type) {
+const std::vector<AbstractResourceProducer*>& ProducerRegistry::RegisteredFor(ResourceType type) {
     TypeList& list = byType_[type];
     if (list.version != version_) {
         list.producers.clear();
@@ -56,13 +56,22 @@ std::vector<AbstractResourceProducer*> ProducerRegistry::ProducersFor(ResourceTy
             if (!NeverGives(*e.producer, type)) list.producers.push_back(e.producer);
         list.version = version_;
     }
+    return list.producers;
+}
+
+bool ProducerRegistry::InScene(const AbstractResourceProducer& p) {
+    // a registered producer is alive: it leaves when the scene reports it destroyed, which
+    // the scene does before it lets the handles go
+    const GameObject* o = p.gameObject();
+    return o->activeInHierarchy() && !o->destroyMarked();
+}
+
+std::vector<AbstractResourceProducer*> ProducerRegistry::ProducersFor(ResourceType type) {
+    const std::vector<AbstractResourceProducer*>& list = RegisteredFor(type);
     std::vector<AbstractResourceProducer*> out;
-    out.reserve(list.producers.size());
-    for (AbstractResourceProducer* p : list.producers) {
-        const GameObject* o = p->gameObject();
-        if (o->destroyMarked() || !p->IsAlive() || !o->activeInHierarchy()) continue;
-        out.push_back(p);
-    }
+    out.reserve(list.size());
+    for (AbstractResourceProducer* p : list)
+        if (InScene(*p)) out.push_back(p);
     return out;
 }
 

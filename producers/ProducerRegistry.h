@@ -34,6 +34,13 @@ public:
     /// not being destroyed: what a search of the scene's active producers gives, less
     /// those that surely cannot give the type.
     std::vector<AbstractResourceProducer*> ProducersFor(ResourceType type);
+    /// The registered producers that may give `type`, in scene order, active or not (valid
+    /// until the next join or leave): ProducersFor is this list less those for which
+    /// InScene is false. Walking it and asking InScene spares a copy of the list.
+    const std::vector<AbstractResourceProducer*>& RegisteredFor(ResourceType type);
+    /// Whether a registered producer is one the scene's search of active producers finds:
+    /// its object active and not being destroyed (a registered producer is alive).
+    static bool InScene(const AbstractResourceProducer& producer);
 
     /// Whether the producer is a heap, scrap pile or bush whose designer data has no output
     /// of `type` (it would refuse the type whatever its state).

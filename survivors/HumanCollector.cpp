@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "core/Main.h"
 #include "core/vocabulary/ILootContainer.h"
@@ -116,15 +118,47 @@ bool HumanCollector::IsStuckWithinReach(float remaining) {
     return true;
 }
 
+namespace {
+// the same bits (a -0 is not a 0 here: a turn from either may end differently)
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool HumanCollector::TurnInputs::SameAs(const TurnInputs& o) const {
+    return parent == o.parent && parentStamp == o.parentStamp && SameBits(there, o.there) &&
+           SameBits(localPosition, o.localPosition) && SameBits(localRotation, o.localRotation) &&
+           SameBits(localScale, o.localScale);
+}
+
 void HumanCollector::ObjectFinishTurning() {
     Transform* self = transform();
     Transform* target = agentTarget.get();
     if (!self || !target) return;
-    const Vector3 local = self->InverseTransformPoint(target->position());
+    // The turn is a function of the target's position, the survivor's local pose and its
+    // parents' poses (read under their chain stamp). A survivor standing at its work faces
+    // its target already, and the turn leaves its pose as it was: the next step meets the
+    // same inputs, and the turn would set the same rotation again. When that rotation is
+    // the one it has, the pose is left alone (and so is its change stamp: whoever follows
+    // the pose would read the same values again).
+    Transform* parent = self->parent();
+    const TurnInputs in{target->position(), self->localPosition(), self->localRotation(), self->localScale(), parent,
+                        parent ? parent->chainStamp() : 0};
+    if (lastTurn_ && lastTurn_->in.SameAs(in)) {
+        if (lastTurn_->turns && !SameBits(lastTurn_->result, in.localRotation)) self->SetRotation(lastTurn_->rotation);
+        return;
+    }
+    lastTurn_ = LastTurn{in, false, Quaternion::identity(), in.localRotation};
+    const Vector3 local = self->InverseTransformPoint(in.there);
     if (local.x == 0.0f && local.z == 0.0f) return;
     float angle = std::atan2(local.x, local.z) * 57.29578f;
     angle = std::clamp(angle, -6.0f, 6.0f);
-    self->SetRotation(self->rotation() * Quaternion::Euler(0.0f, angle, 0.0f));
+    lastTurn_->turns = true;
+    lastTurn_->rotation = self->rotation() * Quaternion::Euler(0.0f, angle, 0.0f);
+    self->SetRotation(lastTurn_->rotation);
+    lastTurn_->result = self->localRotation();
 }
 
 void HumanCollector::ReportIAmIdler() {

@@ -8,7 +8,9 @@
 /// orders, goes to the lobby when idle and reports back. Its own collectorActionType is
 /// its state.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,24 @@ private:
     Main* MainOrShared() const;
     ResourceManager* Scheduler() const;
     ISoundMusic* Sound() const;
+    /// What the last turn towards the target read, and what it set.
+    struct TurnInputs {
+        Vector3 there;  ///< the target's position
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale;
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;  ///< the parent's chain stamp (0 without a parent)
+        /// Bit for bit the same.
+        bool SameAs(const TurnInputs& o) const;
+    };
+    struct LastTurn {
+        TurnInputs in;
+        bool turns = false;  ///< false: the target was straight above or below, no rotation was set
+        Quaternion rotation;  ///< the rotation set (world)
+        Quaternion result;    ///< the local rotation it left
+    };
+    std::optional<LastTurn> lastTurn_;
     SoundType craftLoopSound_ = SoundType::none;
     float moveBestRemaining_ = 0.0f;  ///< the nearest the current walk has come, metres
     double moveProgressAt_ = 0.0;     ///< when the current walk last got nearer, seconds

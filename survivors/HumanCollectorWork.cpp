@@ -69,7 +69,7 @@ void HumanCollector::LetsCollectIt() {
     Main* m = MainOrShared();
 
     AbstractResourceProducer* chosen =
-        ChooseProducer(*this, type, ProducerRegistry::Of(engine()).ProducersFor(type), m);
+        ChooseProducer(*this, type, ProducerRegistry::Of(engine()).RegisteredFor(type), m);
     if (chosen) {
         resourceProducer = Ref<AbstractResourceProducer>(chosen);
         if (chosen->gameObject()->layer() == kSingleCollectorLayer) chosen->reservedCollector = Ref<AbstractResourceCollector>(this);

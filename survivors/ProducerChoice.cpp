@@ -41,45 +41,40 @@ bool MustSkipStorage(const AbstractResourceCollector& survivor, Main* main, Reso
 
 AbstractResourceProducer* ChooseProducer(const AbstractResourceCollector& survivor, ResourceType type,
                                          const std::vector<AbstractResourceProducer*>& producers, Main* main) {
-    std::vector<AbstractResourceProducer*> candidates;
-    for (AbstractResourceProducer* p : producers)
-        if (!SurelyCannotProduce(p, type) && p->CanProduce(type)) candidates.push_back(p);
-
-    // never fetch from the storage being filled
-    if (MustSkipStorage(survivor, main, type)) {
-        for (auto it = candidates.begin(); it != candidates.end(); ++it)
-            if ((*it)->GetComponent<AbstractStorage>()) {
-                candidates.erase(it);
-                break;
-            }
-    }
-
-    // the highest priority among producers free for this survivor is the bar; of those at
-    // the bar the nearest wins, the first of equals in scene order (one pass, no sort)
-    const auto freeFor = [&survivor](const AbstractResourceProducer* p) {
-        const AbstractResourceCollector* holder = p->reservedCollector.get();
-        return !holder || holder == &survivor;
-    };
+    // One walk in scene order: a city has thousands of producers, and each is looked at
+    // once while its data is at hand. The highest priority among producers free for this
+    // survivor is the bar; a higher one met later raises it and forgets the nearest so
+    // far (none of those met before reach the new bar). Of those at the bar the nearest
+    // wins, the first of equals in scene order.
+    bool skipStorage = MustSkipStorage(survivor, main, type);  // never fetch from the storage being filled
     bool barSet = false;
     float bar = 0.0f;
-    for (const AbstractResourceProducer* p : candidates)
-        if (freeFor(p) && (!barSet || PriorityOf(p) > bar)) {
-            bar = PriorityOf(p);
-            barSet = true;
-        }
-    if (!barSet || bar < 0.0f) return nullptr;
-
     AbstractResourceProducer* chosen = nullptr;
     float best = 0.0f;
     const Vector3 here = survivor.transform()->position();
-    for (AbstractResourceProducer* p : candidates) {
-        if (!freeFor(p) || PriorityOf(p) != bar) continue;
+    for (AbstractResourceProducer* p : producers) {
+        // the producer's own flags first: a spent heap is passed over without a look at its object
+        if (SurelyCannotProduce(p, type) || !ProducerRegistry::InScene(*p) || !p->CanProduce(type)) continue;
+        if (skipStorage && p->GetComponent<AbstractStorage>()) {
+            skipStorage = false;  // only the first storage among those that can give the type
+            continue;
+        }
+        const AbstractResourceCollector* holder = p->reservedCollector.get();
+        if (holder && holder != &survivor) continue;
+        const float priority = PriorityOf(p);
+        if (!barSet || priority > bar) {
+            bar = priority;
+            barSet = true;
+            chosen = nullptr;
+        }
+        if (priority != bar) continue;
         const float d = Vector3::Distance(here, p->transform()->position());
         if (!chosen || d < best) {
             chosen = p;
             best = d;
         }
     }
+    if (!barSet || bar < 0.0f) return nullptr;
     return chosen;
 }
 

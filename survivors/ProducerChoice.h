@@ -22,7 +22,8 @@ class Main;
 bool MustSkipStorage(const AbstractResourceCollector& survivor, Main* main, ResourceType type);
 
 /// The producer the survivor walks to for `type`, or none.
-/// @param[in] producers  the active producers that may give `type`, in scene order (ProducerRegistry::ProducersFor)
+/// @param[in] producers  the producers that may give `type`, in scene order; those not in the scene
+///                       (ProducerRegistry::InScene) are passed over (ProducerRegistry::RegisteredFor)
 /// @param[in] main       the game context (the storage keeping a type); may be none
 AbstractResourceProducer* ChooseProducer(const AbstractResourceCollector& survivor, ResourceType type,
                                          const std::vector<AbstractResourceProducer*>& producers, Main* main);

@@ -1,6 +1,13 @@
 // The pieces a survivor's behaviour is made of, each on its own: the producer choice as a
 // function of the survivor, the producers and the game context; the availability query
 // that asks without acting; the skill arithmetic; and what the survivor shows.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+
 #include "core/vocabulary/LootContainerSounds.h"
 #include "producers/ProducerRegistry.h"
 #include "producers/RecoverableResourceProducer.h"
@@ -67,6 +74,98 @@ TEST(ChooseProducer, OnlyProducersOfTheTypeAndTheFirstOfEqualsWins) {
     EXPECT_EQ(ChooseProducer(*s, ResourceType::food, all, w.main), first);
     EXPECT_NE(ChooseProducer(*s, ResourceType::food, all, w.main), empty);
     EXPECT_EQ(ChooseProducer(*s, ResourceType::parts, all, w.main), nullptr);
+}
+
+// The choice walks the registry's list once; the rule read plainly: the scene's active
+// producers that can give the type, less the first storage when filling one, ordered by
+// priority (stable), reserved ones passed over, the first free one's priority the bar, the
+// nearest at the bar. Both must agree over mixed scenes: kinds that are asked and kinds
+// that are passed over, ties in priority and distance, reservations, spent, switched-off,
+// hidden and dying producers.
+AbstractResourceProducer* PlainChoice(const HumanCollector& s, ResourceType type, Main* main, Scene& scene) {
+    std::vector<AbstractResourceProducer*> candidates;
+    for (AbstractResourceProducer* p : scene.FindObjectsOfType<AbstractResourceProducer>())
+        if (p->CanProduce(type)) candidates.push_back(p);
+    if (MustSkipStorage(s, main, type)) {
+        const auto storage = std::find_if(candidates.begin(), candidates.end(),
+                                          [](AbstractResourceProducer* p) { return p->GetComponent<AbstractStorage>(); });
+        if (storage != candidates.end()) candidates.erase(storage);
+    }
+    const auto priority = [](const AbstractResourceProducer* p) { return p->SOData->priority; };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const auto* a, const auto* b) { return priority(a) > priority(b); });
+    std::vector<AbstractResourceProducer*> kept;
+    std::optional<float> bar;
+    for (AbstractResourceProducer* p : candidates) {
+        const AbstractResourceCollector* holder = p->reservedCollector.get();
+        if (holder && holder != &s) continue;
+        if (!bar) bar = priority(p);
+        if (priority(p) == *bar) kept.push_back(p);
+    }
+    if (!bar || *bar < 0.0f) return nullptr;
+    AbstractResourceProducer* nearest = nullptr;
+    float best = 0.0f;
+    for (AbstractResourceProducer* p : kept) {
+        const float d = Vector3::Distance(s.transform()->position(), p->transform()->position());
+        if (!nearest || d < best) {
+            nearest = p;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+TEST(ChooseProducer, OneWalkOverTheRegistryMatchesThePlainRule) {
+    std::mt19937 rng(19);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // few places and priorities, so that ties in both are common
+    const float places[] = {-4, -2, 2, 4};
+    const float priorities[] = {-1, 0, 1, 1, 2, 2};
+    int chosenSome = 0;
+    for (int scene = 0; scene < 60; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        SurvivorWorld w;
+        HumanCollector* s = w.Survivor("Worker", {0, 0, 0});
+        HumanCollector* other = w.Survivor("Other", {30, 0, 30});
+        if (pick(2)) w.Storage("FoodStore", ResourceType::foodStorage, {ResourceType::food}, {0, 0, -6});
+        struct Made {
+            AbstractResourceProducer* p;
+            int fate;  // 0 as made, 1 reserved by the other, 2 reserved by itself, 3 switched off, 4 hidden, 5 dying
+        };
+        std::vector<Made> made;
+        const int count = 3 + pick(8);
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{places[pick(4)], 0, places[pick(4)]};
+            const std::string name = "P" + std::to_string(i);
+            const float priority = priorities[pick(6)];
+            const float max = pick(5) == 0 ? 0.0f : 10.0f;  // some spent
+            const ResourceType type = pick(4) == 0 ? ResourceType::parts : ResourceType::food;
+            AbstractResourceProducer* p =
+                pick(2) ? static_cast<AbstractResourceProducer*>(w.Producer<RecoverableResourceProducer>(name, at, type, max, priority))
+                        : w.Producer(name, at, type, max, priority);
+            made.push_back({p, pick(3) == 0 ? 1 + pick(5) : 0});
+        }
+        w.Finish();
+        for (StuffStorage* st : w.engine->scene().FindObjectsOfType<StuffStorage>()) st->ReceiveResource(ResourceType::food, 5, false);
+        for (const Made& m : made) switch (m.fate) {
+                case 1: m.p->reservedCollector = Ref<AbstractResourceCollector>(other); break;
+                case 2: m.p->reservedCollector = Ref<AbstractResourceCollector>(s); break;
+                case 3: m.p->isEnable = false; break;
+                case 4: m.p->gameObject()->SetActive(false); break;
+                case 5: w.engine->scene().Destroy(m.p->gameObject()); break;
+                default: break;
+            }
+        s->managerParams = std::make_shared<ResourceManagerParams>();
+        if (pick(2)) s->managerParams->collectResourceTask = std::make_shared<CollectResourceTask>();  // else filling a storage
+
+        for (ResourceType type : {ResourceType::food, ResourceType::parts}) {
+            AbstractResourceProducer* want = PlainChoice(*s, type, w.main, w.engine->scene());
+            EXPECT_EQ(NameOf(ChooseProducer(*s, type, ProducerRegistry::Of(*w.engine).RegisteredFor(type), w.main)),
+                      NameOf(want));
+            chosenSome += want != nullptr;
+        }
+    }
+    EXPECT_GT(chosenSome, 30);  // the table is not all empty choices
 }
 
 // The registry answers what the scene search answers, in its order, less the heaps that
@@ -141,6 +240,55 @@ TEST(ProducerAvailability, TheQueryAsksAndOnlyTheCheckActs) {
     s->collectorActionType = CollectorActionType::collect;
     s->requiredItemCount = std::make_shared<CollectablesItemCount>(ResourceType::food, 2.0f);
     EXPECT_FALSE(s->IsResourceProducerAvailable());
+}
+
+// A survivor at its work turns towards its target by at most 6 degrees a step; a survivor
+// that already faces it meets the same pose again and again, and the turn it worked out
+// last is set again. Whatever moves between two steps (the target, the survivor, its
+// parent, its scale) the rotation is, bit for bit, what the plain turn gives.
+TEST(SurvivorTurning, EveryStepIsThePlainTurnWhateverMovesBetween) {
+    SurvivorWorld w;
+    HumanCollector* s = w.Survivor("Worker", {0, 0, 0});
+    GameObject* target = w.Object("Target", {3, 0, 4});
+    w.Finish();
+    s->agentTarget = Ref<Transform>(target->transform());
+    Transform* self = s->transform();
+    Transform* folder = self->parent();
+    ASSERT_NE(folder, nullptr);
+    const auto plainTurn = [&]() {
+        const Vector3 local = self->InverseTransformPoint(target->transform()->position());
+        if (local.x == 0.0f && local.z == 0.0f) return self->rotation();
+        const float angle = std::clamp(std::atan2(local.x, local.z) * 57.29578f, -6.0f, 6.0f);
+        const Quaternion q = self->rotation() * Quaternion::Euler(0.0f, angle, 0.0f);
+        Transform* parent = self->parent();
+        return parent ? (parent->rotation().Inverse() * q).Normalized() : q.Normalized();
+    };
+    const auto sameBits = [](const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const std::vector<std::pair<const char*, std::function<void()>>> script = {
+        {"turning", [] {}},
+        {"the target moves", [&] { target->transform()->SetPosition({-5, 0, 1}); }},
+        {"the survivor steps aside", [&] { self->SetPosition({0.5f, 0, -0.25f}); }},
+        {"its parent moves", [&] { folder->SetPosition(folder->position() + Vector3(0.25f, 0, 0)); }},
+        {"its parent turns", [&] { folder->SetRotation(Quaternion::Euler(0, 30, 0)); }},
+        {"its scale changes", [&] { self->SetLocalScale({1, 1, -1}); }},
+        {"the target straight above", [&] { target->transform()->SetPosition(self->position() + Vector3(0, 2, 0)); }},
+        {"the target back in front", [&] { target->transform()->SetPosition({-5, 0, 1}); }},
+        {"a new parent", [&] { self->SetParent(nullptr); }},
+    };
+    int steady = 0;
+    for (const auto& [what, change] : script) {
+        SCOPED_TRACE(what);
+        change();
+        // long enough to face the target and stand there
+        for (int step = 0; step < 80; ++step) {
+            const Quaternion before = self->localRotation();
+            const Quaternion want = plainTurn();
+            s->ObjectFinishTurning();
+            ASSERT_TRUE(sameBits(self->localRotation(), want)) << "step " << step;
+            if (sameBits(before, want)) ++steady;
+        }
+    }
+    EXPECT_GT(steady, 0);  // the survivor did come to face its target
 }
 
 TEST(SurvivorSpeeds, SkillsAndTheGlobalFactor) {
