@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "platform/navigation/detail/WorkerPool.h"
 
@@ -42,19 +43,19 @@ int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int max
 }
 
 // Agents overlapping `pos` in height and within `range` on the ground plane; `result`
-// holds indices into `agents`.
-int GetNeighbours(const float* pos, float height, float range, const dtCrowdAgent* skip, dtCrowdNeighbour* result,
-                  int maxResult, dtCrowdAgent* const* agents, const ProximityGrid* grid) {
+// holds indices into `probes` (the active agents' positions and heights, in active order).
+int GetNeighbours(const float* pos, float height, float range, int skip, dtCrowdNeighbour* result, int maxResult,
+                  const NeighbourProbe* probes, const ProximityGrid* grid) {
     int n = 0;
     constexpr int kMaxNeis = 32;
     unsigned short ids[kMaxNeis];
     const int nids = grid->queryItems(pos[0] - range, pos[2] - range, pos[0] + range, pos[2] + range, ids, kMaxNeis);
     for (int i = 0; i < nids; ++i) {
-        const dtCrowdAgent* ag = agents[ids[i]];
-        if (ag == skip) continue;
+        if (ids[i] == skip) continue;
+        const NeighbourProbe& ag = probes[ids[i]];
         float diff[3];
-        dtVsub(diff, pos, ag->npos);
-        if (dtMathFabsf(diff[1]) >= (height + ag->params.height) / 2.0f) continue;
+        dtVsub(diff, pos, ag.npos);
+        if (dtMathFabsf(diff[1]) >= (height + ag.height) / 2.0f) continue;
         diff[1] = 0;
         const float distSqr = dtVlenSqr(diff);
         if (distSqr > dtSqr(range)) continue;
@@ -572,15 +573,15 @@ void Crowd::updateTopologyOptimization(float dt) {
     }
 }
 
-void Crowd::updateNeighbours(dtCrowdAgent* ag, dtNavMeshQuery* navquery) {
+void Crowd::updateNeighbours(dtCrowdAgent* ag, int order, dtNavMeshQuery* navquery) {
     if (!Walking(ag)) return;
     const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
     // the walls around are gathered again after a quarter of the query range or when they went
     const float updateThr = ag->params.collisionQueryRange * 0.25f;
     if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || !ag->boundary.isValid(navquery, filter))
         ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, navquery, filter);
-    ag->nneis = GetNeighbours(ag->npos, ag->params.height, ag->params.collisionQueryRange, ag, ag->neis,
-                              DT_CROWDAGENT_MAX_NEIGHBOURS, active_.data(), &grid_);
+    ag->nneis = GetNeighbours(ag->npos, ag->params.height, ag->params.collisionQueryRange, order, ag->neis,
+                              DT_CROWDAGENT_MAX_NEIGHBOURS, probes_.data(), &grid_);
     for (int j = 0; j < ag->nneis; ++j) ag->neis[j].idx = agentIndex(active_[ag->neis[j].idx]);
 }
 
@@ -661,11 +662,18 @@ void Crowd::update(float dt) {
     ensureWorkers(pool.size());
     const int nworkers = static_cast<int>(workers_.size());
     const bool shared = nworkers >= pool.size() && nworkers > 1 && nagents >= NavigationParallelFrom();
+    // fn(worker, agent), or fn(worker, active order) when it takes an int
     auto parallel = [&](auto&& fn) {
+        auto call = [&](WorkerQueries& w, int i) {
+            if constexpr (std::is_invocable_v<decltype(fn), WorkerQueries&, int>)
+                fn(w, i);
+            else
+                fn(w, active_[i]);
+        };
         if (shared) {
-            pool.ForEach(nagents, kAgentGrain, [&](int w, int i) { fn(*workers_[w], active_[i]); });
+            pool.ForEach(nagents, kAgentGrain, [&](int w, int i) { call(*workers_[w], i); });
         } else {
-            for (int i = 0; i < nagents; ++i) fn(*workers_[0], active_[i]);
+            for (int i = 0; i < nagents; ++i) call(*workers_[0], i);
         }
     };
     if (nworkers == 0) return;  // no queries to work with (out of memory)
@@ -676,15 +684,20 @@ void Crowd::update(float dt) {
     updateTopologyOptimization(dt);
 
     grid_.clear();
+    probes_.resize(static_cast<size_t>(nagents));
     for (int i = 0; i < nagents; ++i) {
         const dtCrowdAgent* ag = active_[i];
         const float* p = ag->npos;
         const float r = ag->params.radius;
         grid_.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+        NeighbourProbe& probe = probes_[static_cast<size_t>(i)];
+        dtVcopy(probe.npos, p);
+        probe.height = ag->params.height;
     }
+    grid_.index();
 
     // walls and neighbours: each agent its own
-    parallel([&](WorkerQueries& w, dtCrowdAgent* ag) { updateNeighbours(ag, w.navquery); });
+    parallel([&](WorkerQueries& w, int i) { updateNeighbours(active_[i], i, w.navquery); });
 
     // corners to steer to: each agent its own
     parallel([&](WorkerQueries& w, dtCrowdAgent* ag) {

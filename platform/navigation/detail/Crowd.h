@@ -18,6 +18,13 @@
 
 namespace ash::navdetail {
 
+/// An agent's position and height as the neighbour search reads them, kept together so
+/// that it does not reach into the far larger agent records.
+struct NeighbourProbe {
+    float npos[3];
+    float height;
+};
+
 class Crowd {
 public:
     Crowd();
@@ -61,7 +68,8 @@ private:
     void checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navquery);
     void updateMoveRequest();
     void updateTopologyOptimization(float dt);
-    void updateNeighbours(dtCrowdAgent* ag, dtNavMeshQuery* navquery);
+    /// `order`: the agent's place among the active ones (its id in the grid)
+    void updateNeighbours(dtCrowdAgent* ag, int order, dtNavMeshQuery* navquery);
     void steer(dtCrowdAgent* ag);
     void planVelocity(dtCrowdAgent* ag, dtObstacleAvoidanceQuery* avoidance);
     void ensureWorkers(int count);
@@ -80,6 +88,8 @@ private:
     dtPathQueue pathq_;
     dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
     ProximityGrid grid_;
+    /// per active agent, what the neighbour search reads of it, copied beside the grid
+    std::vector<NeighbourProbe> probes_;
     std::vector<dtPolyRef> pathResult_;
     dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];
     dtNavMeshQuery* navquery_ = nullptr;
