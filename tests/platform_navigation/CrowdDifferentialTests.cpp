@@ -196,8 +196,9 @@ TEST_P(CrowdDifferentialTest, EveryAgentMatchesDetoursCrowdStepByStep) {
     for (int i = 0; i < 64; ++i) Target(i, i % 2 == 0 ? 17.0f : -17.0f, 14.0f - static_cast<float>(i % 16) * 1.8f);
     const float dt = 1.0f / 30.0f;
     int active = 0;
-    // what the scenario went through: searches in the path queue, replans, parts of paths
-    int queued = 0, replans = 0, partial = 0, sideways = 0;
+    // what the scenario went through: searches in the path queue, replans, parts of paths,
+    // corridors down to one polygon with corners to cut towards
+    int queued = 0, replans = 0, partial = 0, sideways = 0, onePolygon = 0;
     for (int s = 0; s < 900; ++s) {
         if (s == 120) {  // half of them change their minds, some towards the closed pen
             for (int i = 0; i < 64; i += 2) {
@@ -258,12 +259,14 @@ TEST_P(CrowdDifferentialTest, EveryAgentMatchesDetoursCrowdStepByStep) {
             replans += ag->targetReplan ? 1 : 0;
             partial += ag->partial ? 1 : 0;
             sideways += ag->nneis > 0 && ag->nvel[0] * ag->dvel[2] - ag->nvel[2] * ag->dvel[0] != 0 ? 1 : 0;
+            onePolygon += (ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 && ag->corridor.getPathCount() == 1;
         }
     }
     EXPECT_GT(queued, 0);
     EXPECT_GT(replans, 0);
     EXPECT_GT(partial, 0);
     EXPECT_GT(sideways, 0);
+    EXPECT_GT(onePolygon, 0);
     EXPECT_GT(active, 60);
     // the scenario did move people
     int walked = 0;

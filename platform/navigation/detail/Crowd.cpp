@@ -705,8 +705,11 @@ void Crowd::update(float dt) {
         const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
         ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                                 w.navquery, filter);
-        // the corner after the next one in sight: the path cuts across to it
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
+        // the corner after the next one in sight: the path cuts across to it. A corridor of
+        // one polygon is left as it is: the ray starts in that polygon, the only one the
+        // corridor and the ray's polygons share is the first of both, and the shortcut
+        // then keeps the corridor as it was
+        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 && ag->corridor.getPathCount() > 1) {
             const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
             ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, w.navquery, filter);
         }
