@@ -7,6 +7,7 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/navigation/detail/AvoidanceQuery.h"
 #include "platform/navigation/detail/WorkerPool.h"
 
 namespace ash::navdetail {
@@ -163,13 +164,13 @@ bool NoPath(const dtCrowdAgent* ag) {
 
 using namespace crowdstep;
 
+// as Detour's crowd sets up its avoidance: every neighbour and up to 8 walls
+static_assert(AvoidanceQuery::kMaxCircles == DT_CROWDAGENT_MAX_NEIGHBOURS && AvoidanceQuery::kMaxSegments == 8);
+
 struct Crowd::WorkerQueries {
     dtNavMeshQuery* navquery = nullptr;
-    dtObstacleAvoidanceQuery* avoidance = nullptr;
-    ~WorkerQueries() {
-        dtFreeNavMeshQuery(navquery);
-        dtFreeObstacleAvoidanceQuery(avoidance);
-    }
+    AvoidanceQuery avoidance;
+    ~WorkerQueries() { dtFreeNavMeshQuery(navquery); }
 };
 
 Crowd::Crowd() = default;
@@ -226,9 +227,7 @@ void Crowd::ensureWorkers(int count) {
     while (static_cast<int>(workers_.size()) < count) {
         auto w = std::make_unique<WorkerQueries>();
         w->navquery = dtAllocNavMeshQuery();
-        w->avoidance = dtAllocObstacleAvoidanceQuery();
-        if (!w->navquery || dtStatusFailed(w->navquery->init(nav_, kMaxCommonNodes)) || !w->avoidance ||
-            !w->avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
+        if (!w->navquery || dtStatusFailed(w->navquery->init(nav_, kMaxCommonNodes)) || !w->avoidance.ready())
             return;  // fewer workers: the loop below runs on those there are
         workers_.push_back(std::move(w));
     }
@@ -585,7 +584,7 @@ void Crowd::updateNeighbours(dtCrowdAgent* ag, int order, dtNavMeshQuery* navque
     for (int j = 0; j < ag->nneis; ++j) ag->neis[j].idx = agentIndex(active_[ag->neis[j].idx]);
 }
 
-void Crowd::planVelocity(dtCrowdAgent* ag, dtObstacleAvoidanceQuery* avoidance) {
+void Crowd::planVelocity(dtCrowdAgent* ag, AvoidanceQuery* avoidance) {
     avoidance->reset();
     for (int j = 0; j < ag->nneis; ++j) {
         const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
@@ -599,7 +598,7 @@ void Crowd::planVelocity(dtCrowdAgent* ag, dtObstacleAvoidanceQuery* avoidance) 
     }
     const dtObstacleAvoidanceParams* params = &avoidanceParams_[ag->params.obstacleAvoidanceType];
     sampleCounts_[agentIndex(ag)] = avoidance->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel,
-                                                                      ag->dvel, ag->nvel, params, nullptr);
+                                                                      ag->dvel, ag->nvel, params);
 }
 
 void Crowd::steer(dtCrowdAgent* ag) {
@@ -743,7 +742,7 @@ void Crowd::update(float dt) {
     parallel([&](WorkerQueries& w, dtCrowdAgent* ag) {
         if (!Walking(ag)) return;
         if (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)
-            planVelocity(ag, w.avoidance);
+            planVelocity(ag, &w.avoidance);
         else
             dtVcopy(ag->nvel, ag->dvel);
     });

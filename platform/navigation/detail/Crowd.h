@@ -7,7 +7,8 @@
 /// phases where each agent only reads the others' earlier state and writes its own (path
 /// validity, neighbours and walls, corners, steering, avoidance, moving along the mesh)
 /// run over the navigation's worker pool, each worker with its own queries, so the outcome
-/// does not depend on the number of threads.
+/// does not depend on the number of threads. Velocities are planned by the seam's own copy of
+/// Detour's avoidance query (detail/AvoidanceQuery), with the same results.
 
 #include <DetourCrowd.h>
 
@@ -17,6 +18,8 @@
 #include "platform/navigation/detail/ProximityGrid.h"
 
 namespace ash::navdetail {
+
+class AvoidanceQuery;
 
 /// An agent's position and height as the neighbour search reads them, kept together so
 /// that it does not reach into the far larger agent records.
@@ -71,7 +74,7 @@ private:
     /// `order`: the agent's place among the active ones (its id in the grid)
     void updateNeighbours(dtCrowdAgent* ag, int order, dtNavMeshQuery* navquery);
     void steer(dtCrowdAgent* ag);
-    void planVelocity(dtCrowdAgent* ag, dtObstacleAvoidanceQuery* avoidance);
+    void planVelocity(dtCrowdAgent* ag, AvoidanceQuery* avoidance);
     void ensureWorkers(int count);
 
     int maxAgents_ = 0;
