@@ -618,7 +618,8 @@ struct NavMeshSystem::Impl {
 
         PinGhosts();
         for (auto& m : live)
-            if (m->crowd && m->store().built() && m->generation == m->store().generation()) StepCrowd(*m->crowd, dt);
+            if (m->crowd && m->store().built() && m->generation == m->store().generation())
+                StepCrowd(*m->crowd, m->store().tileChanges(), dt);
         PinGhosts();
 
         for (auto& [id, rp] : agents) {

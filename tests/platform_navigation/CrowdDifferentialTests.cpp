@@ -172,6 +172,8 @@ protected:
     // both stepped, then every slot compared; false at the first difference
     bool StepAndCompare(float dt) {
         lib->update(dt, nullptr);
+        // the mesh's tile changes, as the system hands them: corners kept while nothing changed
+        own->setTileChanges(nav().liveData()[0]->store().tileChanges());
         own->update(dt);
         ++step;
         for (int i = 0; i < kSlots; ++i) {
@@ -240,10 +242,21 @@ TEST_P(CrowdDifferentialTest, EveryAgentMatchesDetoursCrowdStepByStep) {
                 dtVset(ag->vel, 0, 0, 0);
             }
             Target(9, 15.0f, 15.0f);
+            // one that stands (no speed) with a target across the field, where the crate
+            // lands: its corridor stays as it is, so its corners are kept step after step
+            const float at2[3] = {10.0f, 0, 13.0f};
+            dtCrowdAgentParams still = Params(80);
+            still.maxSpeed = 0;
+            still.updateFlags &= static_cast<unsigned char>(~DT_CROWD_SEPARATION);
+            const int stander = lib->addAgent(at2, &still);
+            ASSERT_EQ(stander, own->addAgent(at2, &still));
+            Target(stander, 10.0f, 2.0f);
         }
         if (s == 330) {  // a crate lands across the eastern gap: paths through it go
             GameObject* crate = Box("Crate", {10, 1.0f, 8}, {4, 2, 4});
-            crate->AddComponent<NavMeshObstacle>()->carving = true;
+            auto* cut = crate->AddComponent<NavMeshObstacle>();
+            cut->carving = true;
+            cut->carveOnlyStationary = false;  // cut in at once, within the steps below
         }
         if (s >= 330 && s <= 340) {  // the carve happens between two crowd steps, in the same mesh
             engine->Step();

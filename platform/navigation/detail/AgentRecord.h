@@ -29,12 +29,16 @@ namespace ash::navdetail {
 using CrowdType = dtCrowd;
 inline CrowdType* NewCrowd() { return dtAllocCrowd(); }
 inline void FreeCrowd(CrowdType* c) { dtFreeCrowd(c); }
-inline void StepCrowd(CrowdType& c, float dt) { c.update(dt, nullptr); }
+inline void StepCrowd(CrowdType& c, uint64_t /*tileChanges*/, float dt) { c.update(dt, nullptr); }
 #else
 using CrowdType = Crowd;
 inline CrowdType* NewCrowd() { return new Crowd(); }
 inline void FreeCrowd(CrowdType* c) { delete c; }
-inline void StepCrowd(CrowdType& c, float dt) { c.update(dt); }
+/// `tileChanges`: the mesh's MeshStore::tileChanges() (what the crowd's corners may keep to)
+inline void StepCrowd(CrowdType& c, uint64_t tileChanges, float dt) {
+    c.setTileChanges(tileChanges);
+    c.update(dt);
+}
 #endif
 
 struct LiveMesh {

@@ -217,6 +217,7 @@ bool Crowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
     slots_.clear();
     slots_.reserve(maxAgents);
     sampleCounts_.assign(maxAgents, 0);
+    memos_.assign(static_cast<size_t>(maxAgents), CornerMemo{});
 
     navquery_ = dtAllocNavMeshQuery();
     if (!navquery_ || dtStatusFailed(navquery_->init(nav, kMaxCommonNodes))) return false;
@@ -247,7 +248,13 @@ const dtQueryFilter* Crowd::getFilter(int i) const {
 }
 
 dtQueryFilter* Crowd::getEditableFilter(int i) {
+    ++filterEdits_;
     return i >= 0 && i < DT_CROWD_MAX_QUERY_FILTER_TYPE ? &filters_[i] : nullptr;
+}
+
+void Crowd::setTileChanges(uint64_t changes) {
+    tileChangesKnown_ = true;
+    tileChanges_ = changes;
 }
 
 const dtCrowdAgent* Crowd::getAgent(int idx) const {
@@ -259,6 +266,7 @@ dtCrowdAgent* Crowd::getEditableAgent(int idx) { return idx >= 0 && idx < maxAge
 void Crowd::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
     if (idx < 0 || idx >= maxAgents_) return;
     std::memcpy(&agents_[idx].params, params, sizeof(dtCrowdAgentParams));
+    memos_[static_cast<size_t>(idx)].valid = false;
 }
 
 int Crowd::addAgent(const float* pos, const dtCrowdAgentParams* params) {
@@ -301,6 +309,7 @@ int Crowd::addAgent(const float* pos, const dtCrowdAgentParams* params) {
 void Crowd::removeAgent(int idx) {
     if (idx < 0 || idx >= maxAgents_ || !agents_[idx].active) return;
     agents_[idx].active = false;
+    memos_[static_cast<size_t>(idx)].valid = false;
     slots_.erase(std::lower_bound(slots_.begin(), slots_.end(), idx));
 }
 
@@ -584,6 +593,62 @@ void Crowd::updateNeighbours(dtCrowdAgent* ag, int order, dtNavMeshQuery* navque
     for (int j = 0; j < ag->nneis; ++j) ag->neis[j].idx = agentIndex(active_[ag->neis[j].idx]);
 }
 
+bool Crowd::sameCorridor(const CornerMemo& m, const dtCrowdAgent* ag) const {
+    const dtPathCorridor& c = ag->corridor;
+    return m.valid && m.tileChanges == tileChanges_ && m.filterEdits == filterEdits_ &&
+           m.updateFlags == ag->params.updateFlags && m.queryFilterType == ag->params.queryFilterType &&
+           std::memcmp(&m.pathOptimizationRange, &ag->params.pathOptimizationRange, sizeof(float)) == 0 &&
+           std::memcmp(m.pos, c.getPos(), sizeof(m.pos)) == 0 && std::memcmp(m.target, c.getTarget(), sizeof(m.target)) == 0 &&
+           static_cast<int>(m.path.size()) == c.getPathCount() &&
+           std::memcmp(m.path.data(), c.getPath(), sizeof(dtPolyRef) * m.path.size()) == 0;
+}
+
+void Crowd::findCorners(dtCrowdAgent* ag, dtNavMeshQuery* navquery) {
+    if (!Walking(ag) || NoPath(ag)) return;
+    // the corners and the shortcut below read only the corridor, the agent's flags, range
+    // and filter, and the mesh's polygons on the corridor: with all of them as they were,
+    // the corners are those found then and the shortcut again leaves the corridor as it was.
+    // A rebuilt tile gives its polygons new references, but they could wrap round to old
+    // ones: the mesh's tile changes are compared too
+    CornerMemo& m = memos_[static_cast<size_t>(agentIndex(ag))];
+    if (tileChangesKnown_ && sameCorridor(m, ag)) {
+        ag->ncorners = m.ncorners;
+        std::memcpy(ag->cornerVerts, m.cornerVerts, sizeof(float) * 3 * m.ncorners);
+        std::memcpy(ag->cornerFlags, m.cornerFlags, m.ncorners);
+        std::memcpy(ag->cornerPolys, m.cornerPolys, sizeof(dtPolyRef) * m.ncorners);
+        return;
+    }
+    const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                            navquery, filter);
+    if (tileChangesKnown_) {
+        const dtPathCorridor& c = ag->corridor;
+        m.tileChanges = tileChanges_;
+        m.filterEdits = filterEdits_;
+        m.updateFlags = ag->params.updateFlags;
+        m.queryFilterType = ag->params.queryFilterType;
+        m.pathOptimizationRange = ag->params.pathOptimizationRange;
+        dtVcopy(m.pos, c.getPos());
+        dtVcopy(m.target, c.getTarget());
+        m.path.assign(c.getPath(), c.getPath() + c.getPathCount());
+        m.ncorners = ag->ncorners;
+        std::memcpy(m.cornerVerts, ag->cornerVerts, sizeof(float) * 3 * ag->ncorners);
+        std::memcpy(m.cornerFlags, ag->cornerFlags, ag->ncorners);
+        std::memcpy(m.cornerPolys, ag->cornerPolys, sizeof(dtPolyRef) * ag->ncorners);
+        m.valid = true;
+    }
+    // the corner after the next one in sight: the path cuts across to it. A corridor of
+    // one polygon is left as it is: the ray starts in that polygon, the only one the
+    // corridor and the ray's polygons share is the first of both, and the shortcut
+    // then keeps the corridor as it was
+    if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 && ag->corridor.getPathCount() > 1) {
+        const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+        ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, navquery, filter);
+        // a shortcut taken: the corridor is another one now
+        if (m.valid && !sameCorridor(m, ag)) m.valid = false;
+    }
+}
+
 void Crowd::planVelocity(dtCrowdAgent* ag, AvoidanceQuery* avoidance) {
     avoidance->reset();
     for (int j = 0; j < ag->nneis; ++j) {
@@ -699,20 +764,7 @@ void Crowd::update(float dt) {
     parallel([&](WorkerQueries& w, int i) { updateNeighbours(active_[i], i, w.navquery); });
 
     // corners to steer to: each agent its own
-    parallel([&](WorkerQueries& w, dtCrowdAgent* ag) {
-        if (!Walking(ag) || NoPath(ag)) return;
-        const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
-        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                                w.navquery, filter);
-        // the corner after the next one in sight: the path cuts across to it. A corridor of
-        // one polygon is left as it is: the ray starts in that polygon, the only one the
-        // corridor and the ray's polygons share is the first of both, and the shortcut
-        // then keeps the corridor as it was
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 && ag->corridor.getPathCount() > 1) {
-            const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
-            ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, w.navquery, filter);
-        }
-    });
+    parallel([&](WorkerQueries& w, dtCrowdAgent* ag) { findCorners(ag, w.navquery); });
 
     // off-mesh connections close ahead are taken
     for (dtCrowdAgent* ag : active_) {

@@ -12,6 +12,7 @@
 
 #include <DetourCrowd.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
     bool requestMoveVelocity(int idx, const float* vel);
     bool resetMoveTarget(int idx);
 
+    /// The mesh's count of tile changes (MeshStore::tileChanges) before a step: while it
+    /// stays the same, an agent whose corridor is as it was when its corners were last
+    /// found keeps those corners (the search would give them again). A crowd never told
+    /// looks for them every step.
+    void setTileChanges(uint64_t changes);
+
     /// Moves every agent on by `dt` seconds.
     void update(float dt);
 
@@ -65,6 +72,21 @@ public:
 
 private:
     struct WorkerQueries;
+    /// An agent's corridor when its corners were last found, and what was found.
+    struct CornerMemo {
+        bool valid = false;
+        uint64_t tileChanges = 0, filterEdits = 0;
+        float pos[3], target[3];
+        float pathOptimizationRange;
+        unsigned char updateFlags, queryFilterType;
+        std::vector<dtPolyRef> path;
+        int ncorners;
+        float cornerVerts[DT_CROWDAGENT_MAX_CORNERS * 3];
+        unsigned char cornerFlags[DT_CROWDAGENT_MAX_CORNERS];
+        dtPolyRef cornerPolys[DT_CROWDAGENT_MAX_CORNERS];
+    };
+    bool sameCorridor(const CornerMemo& m, const dtCrowdAgent* ag) const;
+    void findCorners(dtCrowdAgent* ag, dtNavMeshQuery* navquery);
 
     bool requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos);
     int agentIndex(const dtCrowdAgent* ag) const { return static_cast<int>(ag - agents_.get()); }
@@ -98,6 +120,10 @@ private:
     dtNavMeshQuery* navquery_ = nullptr;
     std::vector<std::unique_ptr<WorkerQueries>> workers_;
     int velocitySampleCount_ = 0;
+    std::vector<CornerMemo> memos_;  // per slot
+    bool tileChangesKnown_ = false;
+    uint64_t tileChanges_ = 0;
+    uint64_t filterEdits_ = 0;  // bumped whenever a filter is handed out for editing
 };
 
 }  // namespace ash::navdetail

@@ -139,10 +139,12 @@ bool MeshStore::Init(int capacity, std::string& error) {
     }
     capacity_ = 1 << tileBits;
     ++generation_;
+    ++tileChanges_;
     return true;
 }
 
 void MeshStore::ClearColumn(const TileKey& k) {
+    ++tileChanges_;
     dtCompressedTileRef refs[64];
     int n = cache_->getTilesAt(k.x, k.z, refs, 64);
     for (int i = 0; i < n; ++i) cache_->removeTile(refs[i], nullptr, nullptr);
@@ -154,6 +156,7 @@ void MeshStore::ClearColumn(const TileKey& k) {
 }
 
 bool MeshStore::AddColumn(const TileKey& k, const std::vector<std::vector<unsigned char>>& layers) {
+    ++tileChanges_;
     bool ok = true;
     for (const auto& layer : layers) {
         auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
@@ -274,6 +277,7 @@ void MeshStore::RemoveCarve(uint64_t id) {
 
 void MeshStore::FlushCarves() {
     if (!cache_) return;
+    ++tileChanges_;
     for (int i = 0; i < 100000; ++i) {
         bool upToDate = false;
         cache_->update(0.0f, nav_, &upToDate);

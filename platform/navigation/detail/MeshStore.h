@@ -52,6 +52,8 @@ public:
     const Bounds& volume() const { return volume_; }
     /// Changes whenever the Detour mesh object is replaced (agents must be placed again).
     uint64_t generation() const { return generation_; }
+    /// Changes whenever tiles of the Detour mesh may have been removed, added or rebuilt.
+    uint64_t tileChanges() const { return tileChanges_; }
     int tileCount() const;
     int layerCount() const;
     int lastRebuiltTiles() const { return lastRebuilt_; }
@@ -106,6 +108,7 @@ private:
     int pendingRequests_ = 0;
     int capacity_ = 0;
     uint64_t generation_ = 0;
+    uint64_t tileChanges_ = 0;
     int lastRebuilt_ = 0;
     dtNavMesh* nav_ = nullptr;
     dtTileCache* cache_ = nullptr;
