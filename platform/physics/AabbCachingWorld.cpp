@@ -30,34 +30,18 @@ void AabbCachingWorld::updateAabbs() {
             m_broadphasePairCache->setAabb(obj->getBroadphaseHandle(), k.min, k.max, m_dispatcher1);
             continue;
         }
-        UpdateAndKeep(obj, static_cast<size_t>(i));
-    }
-}
-
-void AabbCachingWorld::UpdateAndKeep(btCollisionObject* obj, size_t i) {
-    updateSingleAabb(obj);
-    KeptBox& k = kept_[i];
-    const btCollisionShape* shape = obj->getCollisionShape();
-    if (!obj->isStaticObject() || !shape || shape->getUserIndex2() <= 0) {
-        k.object = nullptr;
-        return;
-    }
-    k.object = obj;
-    k.shape = shape;
-    k.mark = shape->getUserIndex2();
-    k.flags = obj->getCollisionFlags();
-    k.pose = obj->getWorldTransform();
-    m_broadphasePairCache->getAabb(obj->getBroadphaseHandle(), k.min, k.max);
-}
-
-void AabbCachingWorld::PlaceAabb(btCollisionObject* obj) {
-    const int i = obj->getWorldArrayIndex();
-    if (i < 0 || i >= m_collisionObjects.size() || m_collisionObjects[i] != obj) {
         updateSingleAabb(obj);
-        return;
+        if (!keepable) {
+            k.object = nullptr;
+            continue;
+        }
+        k.object = obj;
+        k.shape = shape;
+        k.mark = shape->getUserIndex2();
+        k.flags = obj->getCollisionFlags();
+        k.pose = obj->getWorldTransform();
+        m_broadphasePairCache->getAabb(obj->getBroadphaseHandle(), k.min, k.max);
     }
-    if (kept_.size() <= static_cast<size_t>(i)) kept_.resize(static_cast<size_t>(m_collisionObjects.size()));
-    UpdateAndKeep(obj, static_cast<size_t>(i));
 }
 
 }  // namespace ash::detail

@@ -53,8 +53,8 @@ enum FilterBits : int {
 };
 
 /// The sync visits every record every step; what it reads of a collider that has not changed
-/// (the settled check and the built shape's parameters) comes first.
-struct ColliderRec {
+/// (the first two cache lines: the settled check and the built shape's parameters) comes first.
+struct alignas(64) ColliderRec {
     Ref<Collider> ref;
     // the component and its object, for the settled check (read only while the component lives)
     const Collider* col = nullptr;
@@ -161,10 +161,6 @@ public:
     void updateAabbs() override;
     /// Gives a newly built shape its own mark.
     void MarkShape(btCollisionShape& shape) { shape.setUserIndex2(++shapeMarks_); }
-    /// updateSingleAabb for an object in the world, keeping the box it gives (when it can be
-    /// kept): the step's own box update then hands the broadphase that box again while the
-    /// shape and pose stay, instead of computing it a second time.
-    void PlaceAabb(btCollisionObject* obj);
 
 private:
     struct KeptBox {
@@ -175,8 +171,6 @@ private:
         btTransform pose;
         btVector3 min, max;
     };
-    /// Computes the box afresh for object `i` of the world's list, and keeps it when it can.
-    void UpdateAndKeep(btCollisionObject* obj, size_t i);
     std::vector<KeptBox> kept_;  ///< by the object's place in the world's object list
     int shapeMarks_ = 0;
 };

@@ -351,7 +351,7 @@ struct Syncer {
             world.addCollisionObject(r.object.get(), group, MaskFor(group));
             r.inWorld = true;
         } else if (moved) {
-            world.PlaceAabb(r.object.get());
+            world.updateSingleAabb(r.object.get());
         }
     }
 

@@ -11,10 +11,10 @@ namespace ash {
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
     // worked out again only when something up the chain has changed
-    if (chainStale_) RefreshChainStamp();
-    if (!positionKept_) {
+    const uint64_t s = chainStamp();
+    if (s != positionStamp_) {
         position_ = parent_->TransformPoint(localPosition_);
-        positionKept_ = true;
+        positionStamp_ = s;
     }
     return position_;
 }
@@ -27,7 +27,6 @@ uint64_t Transform::NextStamp() {
 
 void Transform::MarkChainStale() {
     chainStale_ = true;
-    positionKept_ = rotationKept_ = false;
     if (belowStale_) return;
     for (Transform* c : children_)
         if (!c->chainStale_) c->MarkChainStale();  // a stale one has only stale ones below it
@@ -54,10 +53,10 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;
-    if (chainStale_) RefreshChainStamp();
-    if (!rotationKept_) {
+    const uint64_t s = chainStamp();
+    if (s != rotationStamp_) {
         rotation_ = (parent_->rotation() * localRotation_).Normalized();
-        rotationKept_ = true;
+        rotationStamp_ = s;
     }
     return rotation_;
 }

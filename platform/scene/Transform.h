@@ -1,7 +1,6 @@
 #pragma once
 /// Position, rotation and scale of a game object, local to its parent, and the parent /
-/// children tree. World values are computed through the parent chain, and kept until
-/// something along the chain changes.
+/// children tree. World values are computed through the parent chain on each call.
 
 #include <cstdint>
 #include <string_view>
@@ -14,10 +13,9 @@ namespace ash {
 
 class GameObject;
 
-/// Aligned so that what a world position read looks at shares one cache line.
-class alignas(64) Transform : public Object {
+class Transform : public Object {
 public:
-    explicit Transform(GameObject* owner) : stamp_(NextStamp()), owner_(owner) {}
+    explicit Transform(GameObject* owner) : owner_(owner), stamp_(NextStamp()) {}
     Transform(const Transform&) = delete;
 
     GameObject* gameObject() const { return owner_; }
@@ -119,27 +117,24 @@ private:
     /// is marked already: at a stale transform, and below one whose `belowStale_` is set.
     void MarkChainStale();
     void RefreshChainStamp() const;
-    // what a world position read and a chain stamp read look at comes first, right after
-    // the object header
+    GameObject* owner_;
     Transform* parent_ = nullptr;
-    // stale: the chain stamp is to be worked out again (then so is everything below this
-    // one, and the kept world pose is dropped)
+    uint64_t stamp_;  ///< when the local pose or the parent last changed
+    // the newest stamp along the parent chain, as last worked out; stale: to be worked out
+    // again (then so are all transforms below this one)
+    mutable uint64_t chainStamp_ = stamp_;
     mutable bool chainStale_ = false;
     // every transform below this one is stale (set by a marking walk, cleared when one below
     // is worked out again): a transform touched again and again marks only itself
     mutable bool belowStale_ = true;
-    // the world pose as last worked out is kept (dropped by every change along the chain;
-    // set only on a transform that is not stale)
-    mutable bool positionKept_ = false, rotationKept_ = false;
-    mutable Vector3 position_;
-    uint64_t stamp_;  ///< when the local pose or the parent last changed
-    mutable uint64_t chainStamp_ = stamp_;  ///< the newest stamp along the parent chain, as last worked out
-    GameObject* owner_;
-    mutable Quaternion rotation_;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    // the world pose as last worked out, under the chain stamp it was worked out at (0: none)
+    mutable uint64_t positionStamp_ = 0, rotationStamp_ = 0;
+    mutable Vector3 position_;
+    mutable Quaternion rotation_;
 };
 
 }  // namespace ash
