@@ -52,36 +52,28 @@ enum FilterBits : int {
     kBodyTrigger = 16,
 };
 
-/// The sync visits every record every step; what it reads of a collider that has not changed
-/// (the first two cache lines: the settled check and the built shape's parameters) comes first.
-struct alignas(64) ColliderRec {
+struct ColliderRec {
     Ref<Collider> ref;
-    // the component and its object, for the settled check (read only while the component lives)
-    const Collider* col = nullptr;
-    const GameObject* go = nullptr;
-    uint64_t poseStamp = 0;   ///< the transform's chain stamp when worldPos/Rot/Scale were read (0 = never)
-    Vector3 worldScale{1, 1, 1};
-    int layer = 0;
-    bool trigger = false;
-    /// A static standalone object placed by the last sync from the fields and pose it has
-    /// now: while they stay (and no rigidbody joins or leaves), a sync has nothing to do for it.
-    bool settled = false;
-    bool live = false;
-    ShapeParams built;
-
     uint64_t id = 0;
+
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    ShapeParams built;
     bool hasShape = false;
     uint64_t shapeBuilds = 0;  ///< counts the shapes built for it (a new one: the object is placed again)
     bool badMeshLogged = false;
 
     // what the last sync found
+    bool live = false;
+    int layer = 0;
+    bool trigger = false;
     BodyRec* body = nullptr;  ///< the body it moves with (as a compound child, or riding as a trigger)
     Vector3 worldPos;         ///< object position
     Quaternion worldRot;
+    Vector3 worldScale{1, 1, 1};
+    uint64_t poseStamp = 0;   ///< the transform's chain stamp when worldPos/Rot/Scale were read (0 = never)
     bool poseFinite = true;   ///< worldPos and worldScale are finite
 
     // the rigidbody found above it, kept while its parent chain and the set of bodies stay
@@ -191,8 +183,6 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<uint64_t, uint64_t>, detail::PairInfo> touching;
     /// Changes whenever a rigidbody joins or leaves the world.
     uint64_t bodiesVersion = 1;
-    /// The bodies version the colliders' settled flags were set under (a new one clears them all).
-    uint64_t settledVersion = 0;
 
     ~Impl();
 };

@@ -540,15 +540,9 @@ struct Syncer {
             b->pendingChildren.clear();
         }
         // 3. colliders: standalone objects now, compound children collected per body
-        const bool settledValid = im.settledVersion == im.bodiesVersion;
-        im.settledVersion = im.bodiesVersion;
         for (auto& cp : im.colliders) {
             ColliderRec& c = *cp;
-            if (c.settled && settledValid && StillSettled(c)) continue;
-            c.settled = false;
             Collider* col = c.ref.get();
-            c.col = col;
-            c.go = col->gameObject();
             bool wasLive = c.live;
             c.live = col->IsLive();
             if (!c.live) {
@@ -588,9 +582,6 @@ struct Syncer {
                 body->pendingChildren.push_back(&c);
             } else {
                 PlaceStandalone(c, *col, c.trigger ? (body ? kBodyTrigger : kStaticTrigger) : kStaticSolid);
-                // static (no rigidbody above it at all) and placed from the pose it has now
-                c.settled = !c.foundBody && c.inWorld && c.placedSteady && c.placedStamp == c.poseStamp &&
-                            c.placedShape == c.shapeBuilds;
             }
         }
         // 4. bodies
@@ -611,18 +602,6 @@ struct Syncer {
             }
             SyncBody(b, b.pendingChildren);
         }
-    }
-
-    /// Whether a collider the last sync left settled would come out of a full visit the same,
-    /// with nothing to do: still live, same layer, trigger flag, chain stamp and shape fields
-    /// (its body search is the same while no rigidbody joins or leaves: checked by the caller).
-    /// The component is alive: records of dead ones are gone by now.
-    static bool StillSettled(const ColliderRec& c) {
-        const Collider& col = *c.col;
-        const GameObject& go = *c.go;
-        return col.enabled && !go.isTemplate() && go.activeInHierarchy() && go.layer() == c.layer &&
-               col.isTrigger == c.trigger && go.transform()->chainStamp() == c.poseStamp &&
-               SameParams(c.built, col, c.worldScale, false);
     }
 
     std::map<const Rigidbody*, BodyRec*> byComponent;  ///< filled on the first search of a sync

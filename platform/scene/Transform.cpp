@@ -25,27 +25,6 @@ uint64_t Transform::NextStamp() {
     return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void Transform::MarkChainStale() {
-    chainStale_ = true;
-    if (belowStale_) return;
-    for (Transform* c : children_)
-        if (!c->chainStale_) c->MarkChainStale();  // a stale one has only stale ones below it
-    belowStale_ = true;
-}
-
-void Transform::RefreshChainStamp() const {
-    uint64_t s = stamp_;
-    if (parent_) {
-        const uint64_t p = parent_->chainStamp();
-        s = p > s ? p : s;
-    }
-    chainStamp_ = s;
-    chainStale_ = false;
-    // this one is no longer stale, so its parent can no longer say that everything below it
-    // is (parents further up were worked out above, or were not stale, and so say it neither)
-    if (parent_) parent_->belowStale_ = false;
-}
-
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Touch();

@@ -96,41 +96,24 @@ public:
     /// Changes whenever the world pose may have changed: the newest change stamp along the
     /// parent chain (stamps come from one counter that only grows, so a pose read under
     /// one chain stamp is the pose as long as the chain stamp stays the same).
-    /// Kept from read to read: a change marks the changed transform and everything below it
-    /// as to be worked out again, so a read costs a walk only up to the nearest parent that
-    /// was read since its last change.
     uint64_t chainStamp() const {
-        if (chainStale_) RefreshChainStamp();
-        return chainStamp_;
+        uint64_t s = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) s = t->stamp_ > s ? t->stamp_ : s;
+        return s;
     }
 
 private:
     friend class GameObject;
     friend class Scene;
     static uint64_t NextStamp();
-    /// After every change of the local pose or of the parent.
-    void Touch() {
-        stamp_ = NextStamp();
-        if (!chainStale_) MarkChainStale();
-    }
-    /// Marks this transform and every one below it. The walk stops where everything below
-    /// is marked already: at a stale transform, and below one whose `belowStale_` is set.
-    void MarkChainStale();
-    void RefreshChainStamp() const;
+    void Touch() { stamp_ = NextStamp(); }
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    uint64_t stamp_;  ///< when the local pose or the parent last changed
-    // the newest stamp along the parent chain, as last worked out; stale: to be worked out
-    // again (then so are all transforms below this one)
-    mutable uint64_t chainStamp_ = stamp_;
-    mutable bool chainStale_ = false;
-    // every transform below this one is stale (set by a marking walk, cleared when one below
-    // is worked out again): a transform touched again and again marks only itself
-    mutable bool belowStale_ = true;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    uint64_t stamp_;  ///< when the local pose or the parent last changed
     // the world pose as last worked out, under the chain stamp it was worked out at (0: none)
     mutable uint64_t positionStamp_ = 0, rotationStamp_ = 0;
     mutable Vector3 position_;
