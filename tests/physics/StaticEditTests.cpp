@@ -1,23 +1,30 @@
 // A static collider that has stood still for a while and is then edited (its shape fields,
-// its parent's pose, its parent) is seen as edited by the next step's ray casts, down to the
-// broadphase's boxes.
+// its parent's pose, its parent, its flags, the bodies around it) is seen as edited by the
+// next step's ray casts, down to the broadphase's boxes; so are colliders that join or leave
+// while the others stand still.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/support/PhysicsFixture.h"
 
 namespace ash::test {
 namespace {
 
+using Edit = std::function<void(GameObject& base, GameObject& post, BoxCollider& box)>;
+
 struct EditCase {
     const char* label;
-    std::function<void(GameObject& base, GameObject& post, BoxCollider& box)> edit;
+    Edit edit;
     Vector3 rayOrigin;  ///< the ray runs along +x from here
     float distance;     ///< to the first hit; negative: no hit
+    Edit then = {};     ///< a second edit, one step after the first
+    uint32_t mask = Physics::AllLayers;
+    const char* bodyOn = nullptr;  ///< the object whose rigidbody the hit reports (default: none, or the cart's beyond z = 0)
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.label; }
@@ -26,8 +33,9 @@ class StaticEditTest : public ::testing::TestWithParam<EditCase>, public Physics
 
 TEST_P(StaticEditTest, NextStepSeesTheEdit) {
     const EditCase& c = GetParam();
-    // a unit box 5 units along x from its parent at the origin
-    GameObject* base = engine.scene().CreateObject("Base");
+    // a unit box 5 units along x from its parent at the origin, under a yard at the origin
+    GameObject* yard = engine.scene().CreateObject("Yard");
+    GameObject* base = engine.scene().CreateObject("Base", yard->transform());
     GameObject* post = Box("Post", {5, 0, 0}, {1, 1, 1});
     post->transform()->SetParent(base->transform());
     GameObject* cart = engine.scene().CreateObject("Cart");
@@ -40,17 +48,21 @@ TEST_P(StaticEditTest, NextStepSeesTheEdit) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100.0f, Physics::AllLayers));
     ASSERT_NEAR(hit.distance, 4.5f, 1e-3f);
 
-    c.edit(*base, *post, *post->GetComponent<BoxCollider>());
+    auto* box = post->GetComponent<BoxCollider>();
+    c.edit(*base, *post, *box);
     engine.Step();
+    if (c.then) c.then(*base, *post, *box);
     engine.Step();
-    const bool got = Physics::Raycast(c.rayOrigin, {1, 0, 0}, hit, 100.0f, Physics::AllLayers);
+    const bool got = Physics::Raycast(c.rayOrigin, {1, 0, 0}, hit, 100.0f, c.mask);
     if (c.distance < 0) {
         EXPECT_FALSE(got) << c.label << ": hit at " << hit.distance;
     } else {
         ASSERT_TRUE(got) << c.label;
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.label;
         EXPECT_EQ(hit.gameObject, post) << c.label;
-        EXPECT_EQ(hit.rigidbody, c.rayOrigin.z > 0 ? cartBody : nullptr) << c.label;
+        Rigidbody* body = c.rayOrigin.z > 0 ? cartBody : nullptr;
+        if (c.bodyOn) body = engine.scene().Find(c.bodyOn)->GetComponent<Rigidbody>();
+        EXPECT_EQ(hit.rigidbody, body) << c.label;
     }
 }
 
@@ -94,12 +106,101 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"made a trigger the ray ignores", [](GameObject&, GameObject&, BoxCollider& b) {
                      b.isTrigger = true;
                      Physics::SetQueriesHitTriggers(false);
-                 }, {0, 0, 0}, -1}),
+                 }, {0, 0, 0}, -1},
+        // two levels up: the change has to reach the post through a parent that did not change
+        EditCase{"grandparent moves", [](GameObject& base, GameObject&, BoxCollider&) {
+                     base.transform()->parent()->SetPosition({-2, 6, 0});
+                 }, {0, 6, 0}, 2.5f},
+        EditCase{"grandparent moves after the parent was moved and read", [](GameObject& base, GameObject&, BoxCollider&) {
+                     base.transform()->SetLocalPosition({0, 6, 0});
+                     (void)base.transform()->position();
+                 }, {0, 3, 0}, 4.5f, [](GameObject& base, GameObject&, BoxCollider&) {
+                     base.transform()->parent()->SetPosition({0, -3, 0});
+                 }},
+        EditCase{"parent hidden", [](GameObject& base, GameObject&, BoxCollider&) { base.SetActive(false); },
+                 {0, 0, 0}, -1},
+        EditCase{"parent hidden, then shown again", [](GameObject& base, GameObject&, BoxCollider&) {
+                     base.SetActive(false);
+                 }, {0, 0, 0}, 4.5f, [](GameObject& base, GameObject&, BoxCollider&) { base.SetActive(true); }},
+        EditCase{"disabled, then enabled again", [](GameObject&, GameObject&, BoxCollider& b) { b.enabled = false; },
+                 {0, 0, 0}, 4.5f, [](GameObject&, GameObject&, BoxCollider& b) { b.enabled = true; }},
+        EditCase{"moved to a layer the ray leaves out", [](GameObject&, GameObject& post, BoxCollider&) {
+                     post.SetLayer(5);
+                 }, {0, 0, 0}, -1, {}, LayerMask::AllExcept({5})},
+        EditCase{"moved to another layer and back", [](GameObject&, GameObject& post, BoxCollider&) {
+                     post.SetLayer(5);
+                 }, {0, 0, 0}, 4.5f, [](GameObject&, GameObject& post, BoxCollider&) { post.SetLayer(0); },
+                 LayerMask::AllExcept({5})},
+        // no transform changes: only the set of bodies does
+        EditCase{"parent gets a rigidbody", [](GameObject& base, GameObject&, BoxCollider&) {
+                     base.AddComponent<Rigidbody>()->isKinematic = true;
+                 }, {0, 0, 0}, 4.5f, {}, Physics::AllLayers, "Base"},
+        EditCase{"destroyed", [](GameObject&, GameObject& post, BoxCollider& b) { post.scene()->Destroy(&b); },
+                 {0, 0, 0}, -1}),
     [](const ::testing::TestParamInfo<EditCase>& info) {
         std::string n;
         for (const char* p = info.param.label; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return n;
     });
+
+// In its first physics step, puts up a box in front of the others and casts a ray at once.
+class LateBuilder : public Behaviour {
+    ASH_COMPONENT(LateBuilder)
+public:
+    std::string firstHit;
+    float distance = -1;
+    void FixedUpdate() override {
+        if (distance >= 0 || !firstHit.empty()) return;
+        GameObject* late = gameObject()->scene()->CreateObject("Late");
+        late->transform()->SetPosition({2, 0, 0});
+        late->AddComponent<BoxCollider>();
+        RaycastHit hit;
+        firstHit = "none";
+        if (!Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100.0f, Physics::AllLayers)) return;
+        firstHit = hit.gameObject->name();
+        distance = hit.distance;
+    }
+};
+
+class StillNeighbourTest : public ::testing::Test, public PhysicsFixture {
+protected:
+    std::vector<std::string> HitNames() {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.0f, Physics::AllLayers))
+            out.push_back(h.gameObject->name());
+        return out;
+    }
+};
+
+TEST_F(StillNeighbourTest, CollidersJoinAndLeaveBesideOnesStandingStill) {
+    GameObject* nearBox = Box("Near", {5, 0, 0}, {1, 1, 1});
+    GameObject* mid = Box("Mid", {10, 0, 0}, {1, 1, 1});
+    Box("Far", {15, 0, 0}, {1, 1, 1});
+    for (int i = 0; i < 5; ++i) engine.Step();
+    ASSERT_EQ(HitNames(), (std::vector<std::string>{"Near", "Mid", "Far"}));
+
+    // added inside a step, hit by a ray of the same step
+    auto* builder = engine.scene().CreateObject("Builder")->AddComponent<LateBuilder>();
+    engine.Step();
+    EXPECT_EQ(builder->firstHit, "Late");
+    EXPECT_NEAR(builder->distance, 1.5f, 1e-3f);
+    EXPECT_EQ(HitNames(), (std::vector<std::string>{"Late", "Near", "Mid", "Far"}));
+
+    // one collider and one whole object go; the ones behind them are still where they were
+    engine.scene().Destroy(nearBox->GetComponent<BoxCollider>());
+    engine.scene().Destroy(engine.scene().Find("Late"));
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(HitNames(), (std::vector<std::string>{"Mid", "Far"}));
+
+    // one of the rest moves off the ray; the last still stands
+    mid->transform()->SetPosition({10, 5, 0});
+    engine.Step();
+    EXPECT_EQ(HitNames(), (std::vector<std::string>{"Far"}));
+    nearBox->AddComponent<BoxCollider>();
+    engine.Step();
+    EXPECT_EQ(HitNames(), (std::vector<std::string>{"Near", "Far"}));
+}
 
 }  // namespace
 }  // namespace ash::test
