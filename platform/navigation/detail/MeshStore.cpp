@@ -80,6 +80,31 @@ int MeshStore::layerCount() const {
     return n;
 }
 
+uint64_t MeshStore::ContentHash() const {
+    uint64_t h = 1469598103934665603ull;
+    auto bytes = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (const auto& [k, t] : tiles_) {
+        bytes(&k, sizeof k);
+        bytes(&t.hash, sizeof t.hash);
+        for (const auto& layer : t.layers) bytes(layer.data(), layer.size());
+    }
+    if (!nav_) return h;
+    for (int i = 0; i < nav_->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(nav_)->getTile(i);
+        if (!tile || !tile->header) continue;
+        bytes(&i, sizeof i);
+        bytes(&tile->salt, sizeof tile->salt);
+        bytes(tile->data, static_cast<size_t>(tile->dataSize));
+    }
+    return h;
+}
+
 std::map<TileKey, uint64_t> MeshStore::HashesFor(const NavMeshBuildSettings& s) const {
     std::map<TileKey, uint64_t> out;
     if (!nav_ || !(s == settings_)) return out;

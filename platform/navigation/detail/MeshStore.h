@@ -57,6 +57,9 @@ public:
     int tileCount() const;
     int layerCount() const;
     int lastRebuiltTiles() const { return lastRebuilt_; }
+    /// A hash of every stored tile layer (in tile order) and of every Detour mesh tile's
+    /// bytes (in slot order, links included): equal hashes mean meshes built alike.
+    uint64_t ContentHash() const;
 
     /// Tile hashes to diff a refresh against (none when the settings differ).
     std::map<TileKey, uint64_t> HashesFor(const NavMeshBuildSettings& s) const;
