@@ -43,14 +43,104 @@ Bounds CarveShape::WorldBounds() const {
     return Bounds(center + Vector3(0, height * 0.5f, 0), Vector3(radius * 2, height, radius * 2));
 }
 
+namespace {
+
 /// Gives each mesh polygon the flag of its area.
+void FlagPolys(const dtNavMeshCreateParams& params, const unsigned char* polyAreas, unsigned short* polyFlags) {
+    for (int i = 0; i < params.polyCount; ++i) {
+        polyFlags[i] = polyAreas[i] == DT_TILECACHE_NULL_AREA ? 0 : AreaFlag(VoxelToArea(polyAreas[i]));
+    }
+}
+
+}  // namespace
+
 struct MeshStore::MeshProcess final : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
-        for (int i = 0; i < params->polyCount; ++i) {
-            polyFlags[i] = polyAreas[i] == DT_TILECACHE_NULL_AREA ? 0 : AreaFlag(VoxelToArea(polyAreas[i]));
-        }
+        FlagPolys(*params, polyAreas, polyFlags);
     }
 };
+
+void FreeMeshData(unsigned char* data) { dtFree(data); }
+
+dtTileCacheParams CacheParams(const NavMeshBuildSettings& settings) {
+    const TileGrid grid = TileGrid::From(settings);
+    dtTileCacheParams tp;
+    std::memset(&tp, 0, sizeof tp);
+    tp.cs = grid.cs;
+    tp.ch = grid.ch;
+    tp.width = grid.tileSize;
+    tp.height = grid.tileSize;
+    tp.walkableHeight = settings.agentHeight;
+    tp.walkableRadius = settings.agentRadius;
+    tp.walkableClimb = settings.agentClimb;
+    tp.maxSimplificationError = 1.3f;
+    return tp;
+}
+
+LayerMesh MakeLayerMesh(const NavMeshBuildSettings& settings, const std::vector<unsigned char>& layer) {
+    LayerMesh out;
+    if (layer.size() < sizeof(dtTileCacheLayerHeader)) return out;
+    const dtTileCacheParams p = CacheParams(settings);
+    dtTileCacheAlloc alloc;
+    struct Parts {
+        dtTileCacheAlloc* alloc;
+        dtTileCacheLayer* layer = nullptr;
+        dtTileCacheContourSet* contours = nullptr;
+        dtTileCachePolyMesh* mesh = nullptr;
+        ~Parts() {
+            dtFreeTileCacheLayer(alloc, layer);
+            dtFreeTileCacheContourSet(alloc, contours);
+            dtFreeTileCachePolyMesh(alloc, mesh);
+        }
+    } parts{&alloc};
+    const int walkableClimbVx = static_cast<int>(p.walkableClimb / p.ch);
+    // the decompression only reads the bytes
+    auto* bytes = const_cast<unsigned char*>(layer.data());
+    if (dtStatusFailed(dtDecompressTileCacheLayer(&alloc, LayerCompressor(), bytes, static_cast<int>(layer.size()),
+                                                  &parts.layer)))
+        return out;
+    if (dtStatusFailed(dtBuildTileCacheRegions(&alloc, *parts.layer, walkableClimbVx))) return out;
+    parts.contours = dtAllocTileCacheContourSet(&alloc);
+    if (!parts.contours ||
+        dtStatusFailed(dtBuildTileCacheContours(&alloc, *parts.layer, walkableClimbVx, p.maxSimplificationError,
+                                                *parts.contours)))
+        return out;
+    parts.mesh = dtAllocTileCachePolyMesh(&alloc);
+    if (!parts.mesh || dtStatusFailed(dtBuildTileCachePolyMesh(&alloc, *parts.contours, *parts.mesh))) return out;
+    if (!parts.mesh->npolys) {
+        out.state = LayerMesh::State::Empty;
+        return out;
+    }
+    const auto* header = reinterpret_cast<const dtTileCacheLayerHeader*>(layer.data());
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof params);
+    params.verts = parts.mesh->verts;
+    params.vertCount = parts.mesh->nverts;
+    params.polys = parts.mesh->polys;
+    params.polyAreas = parts.mesh->areas;
+    params.polyFlags = parts.mesh->flags;
+    params.polyCount = parts.mesh->npolys;
+    params.nvp = DT_VERTS_PER_POLYGON;
+    params.walkableHeight = p.walkableHeight;
+    params.walkableRadius = p.walkableRadius;
+    params.walkableClimb = p.walkableClimb;
+    params.tileX = header->tx;
+    params.tileY = header->ty;
+    params.tileLayer = header->tlayer;
+    params.cs = p.cs;
+    params.ch = p.ch;
+    params.buildBvTree = false;
+    dtVcopy(params.bmin, header->bmin);
+    dtVcopy(params.bmax, header->bmax);
+    FlagPolys(params, parts.mesh->areas, parts.mesh->flags);
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return out;
+    out.data.reset(data);
+    out.size = size;
+    out.state = data ? LayerMesh::State::Built : LayerMesh::State::Empty;
+    return out;
+}
 
 MeshStore::~MeshStore() { Release(); }
 
@@ -132,16 +222,7 @@ bool MeshStore::Init(int capacity, std::string& error) {
         return false;
     }
 
-    dtTileCacheParams tp;
-    std::memset(&tp, 0, sizeof tp);
-    tp.cs = grid_.cs;
-    tp.ch = grid_.ch;
-    tp.width = grid_.tileSize;
-    tp.height = grid_.tileSize;
-    tp.walkableHeight = settings_.agentHeight;
-    tp.walkableRadius = settings_.agentRadius;
-    tp.walkableClimb = settings_.agentClimb;
-    tp.maxSimplificationError = 1.3f;
+    dtTileCacheParams tp = CacheParams(settings_);
     tp.maxTiles = 1 << tileBits;
     tp.maxObstacles = 4096;
     static dtTileCacheAlloc alloc;
@@ -180,19 +261,59 @@ void MeshStore::ClearColumn(const TileKey& k) {
     for (dtTileRef r : trefs) nav_->removeTile(r, nullptr, nullptr);
 }
 
-bool MeshStore::AddColumn(const TileKey& k, const std::vector<std::vector<unsigned char>>& layers) {
+bool MeshStore::Carved(dtCompressedTileRef ref) const {
+    for (int i = 0; i < cache_->getObstacleCount(); ++i) {
+        const dtTileCacheObstacle* ob = cache_->getObstacle(i);
+        if (ob->state == DT_OBSTACLE_EMPTY || ob->state == DT_OBSTACLE_REMOVING) continue;
+        for (int j = 0; j < ob->ntouched; ++j)
+            if (ob->touched[j] == ref) return true;
+    }
+    return false;
+}
+
+bool MeshStore::AddColumn(const TileKey& k, const std::vector<std::vector<unsigned char>>& layers,
+                          std::vector<LayerMesh>* made) {
     ++tileChanges_;
     bool ok = true;
-    for (const auto& layer : layers) {
+    std::vector<dtCompressedTileRef> added(layers.size(), 0);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const auto& layer = layers[i];
         auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
         if (!data) return false;
         std::memcpy(data, layer.data(), layer.size());
-        if (dtStatusFailed(cache_->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+        if (dtStatusFailed(cache_->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, &added[i]))) {
             dtFree(data);
+            added[i] = 0;
             ok = false;
         }
     }
-    if (!layers.empty()) cache_->buildNavMeshTilesAt(k.x, k.z, nav_);
+    if (layers.empty()) return ok;
+    if (!made || made->size() != layers.size()) {
+        cache_->buildNavMeshTilesAt(k.x, k.z, nav_);
+        return ok;
+    }
+    // What the tile cache's buildNavMeshTilesAt does, with the mesh tiles the workers made:
+    // the column's layers in the cache's order, each one's old mesh tile replaced, stopping
+    // at the first failure. A layer an obstacle is cut into is left to the cache itself.
+    dtCompressedTileRef refs[32];
+    const int n = cache_->getTilesAt(k.x, k.z, refs, 32);
+    for (int i = 0; i < n; ++i) {
+        auto at = std::find(added.begin(), added.end(), refs[i]);
+        if (at == added.end() || Carved(refs[i])) {
+            if (dtStatusFailed(cache_->buildNavMeshTile(refs[i], nav_))) break;
+            continue;
+        }
+        LayerMesh& m = (*made)[static_cast<size_t>(at - added.begin())];
+        if (m.state == LayerMesh::State::Failed) break;
+        const dtTileCacheLayerHeader* h = cache_->getTileByRef(refs[i])->header;
+        nav_->removeTile(nav_->getTileRefAt(h->tx, h->ty, h->tlayer), nullptr, nullptr);
+        if (m.state == LayerMesh::State::Empty) continue;
+        unsigned char* data = m.data.release();
+        if (dtStatusFailed(nav_->addTile(data, m.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            break;
+        }
+    }
     return ok;
 }
 
@@ -212,13 +333,19 @@ bool MeshStore::Apply(BuildJob& job, std::string& error) {
             ++it;
         }
     }
+    std::map<TileKey, std::vector<LayerMesh>*> made;  // mesh tiles the workers made, by tile
     for (TileOutput& t : job.tiles) {
         if (!t.rebuilt && tiles_.count(t.key)) continue;
         TileRecord& r = tiles_[t.key];
         r.hash = t.hash;
         r.layers = std::move(t.layers);
+        if (!t.meshes.empty()) made[t.key] = &t.meshes;
         changed.push_back(t.key);
     }
+    auto madeFor = [&made](const TileKey& k) {
+        auto it = made.find(k);
+        return it == made.end() ? nullptr : it->second;
+    };
 
     settings_ = job.settings;
     grid_ = TileGrid::From(settings_);
@@ -234,7 +361,7 @@ bool MeshStore::Apply(BuildJob& job, std::string& error) {
             tiles_.clear();
             return false;
         }
-        for (const auto& [k, t] : tiles_) ok = AddColumn(k, t.layers) && ok;
+        for (const auto& [k, t] : tiles_) ok = AddColumn(k, t.layers, madeFor(k)) && ok;
         if (!ok) error = "some tile layers could not be added";
         ReapplyCarves(nullptr);
         return ok;
@@ -242,7 +369,7 @@ bool MeshStore::Apply(BuildJob& job, std::string& error) {
     for (const TileKey& k : changed) {
         ClearColumn(k);
         auto it = tiles_.find(k);
-        if (it != tiles_.end()) ok = AddColumn(k, it->second.layers) && ok;
+        if (it != tiles_.end()) ok = AddColumn(k, it->second.layers, madeFor(k)) && ok;
     }
     if (!ok) error = "some tile layers could not be added";
     ReapplyCarves(&changed);

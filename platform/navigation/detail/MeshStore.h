@@ -40,6 +40,14 @@ struct CarveShape {
     Bounds WorldBounds() const;
 };
 
+/// The tile cache's parameters for these settings (no tile or obstacle room set).
+dtTileCacheParams CacheParams(const NavMeshBuildSettings& settings);
+
+/// Makes the Detour mesh tile of one stored layer (the bytes a tile build gives) the way the
+/// tile cache does when no obstacle touches the layer: regions, contours, polygons, poly
+/// flags by area. Reads only its arguments: safe on any thread.
+LayerMesh MakeLayerMesh(const NavMeshBuildSettings& settings, const std::vector<unsigned char>& layer);
+
 class MeshStore {
 public:
     explicit MeshStore(int agentTypeID) : agentTypeID_(agentTypeID) {}
@@ -89,7 +97,12 @@ private:
     bool Init(int capacity, std::string& error);
     void Release();
     void ClearColumn(const TileKey& k);
-    bool AddColumn(const TileKey& k, const std::vector<std::vector<unsigned char>>& layers);
+    /// Puts a tile's layers into the tile cache and their mesh tiles into the mesh; `made`
+    /// holds the mesh tiles the workers made for them (null: the tile cache makes them).
+    bool AddColumn(const TileKey& k, const std::vector<std::vector<unsigned char>>& layers,
+                   std::vector<LayerMesh>* made);
+    /// True when a live obstacle's list of touched layers holds `ref`.
+    bool Carved(dtCompressedTileRef ref) const;
     bool QueueCarve(uint64_t id);
     void ReapplyCarves(const std::vector<TileKey>* changed);
 

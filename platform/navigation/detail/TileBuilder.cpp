@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "platform/navigation/detail/LayerCompressor.h"
+#include "platform/navigation/detail/MeshStore.h"
 
 namespace ash::navdetail {
 
@@ -438,10 +440,42 @@ struct TileScratch {
     }
 };
 
-bool BuildTile(const TileGrid& g, const TileKey& key, const Bounds& volume, const std::vector<const BuildShape*>& shapes,
-               std::vector<std::vector<unsigned char>>& layers, std::string& error) {
+/// A shape reaching a tile, with the triangles of its surface (worked out once per build,
+/// not once per tile it reaches).
+struct TileSource {
+    const BuildShape* shape = nullptr;
+    const TriangleSoup* soup = nullptr;
+};
+
+/// Appends the triangles of `in` that may touch the box [bmin, bmax], in their order. The
+/// rasteriser passes over a triangle whose box lies wholly outside the heightfield's box
+/// without adding a span (the same comparisons on the same floats as its own test), so the
+/// ones left out change nothing and the rest keep their order.
+void AppendTouching(const TriangleSoup& in, const float* bmin, const float* bmax, TriangleSoup& out) {
+    const size_t n = in.areas.size();
+    for (size_t i = 0; i < n; ++i) {
+        const float* v = &in.verts[i * 9];
+        bool outside = false;
+        for (int a = 0; a < 3; ++a) {
+            float lo = v[a], hi = v[a];
+            lo = lo < v[3 + a] ? lo : v[3 + a];
+            lo = lo < v[6 + a] ? lo : v[6 + a];
+            hi = hi > v[3 + a] ? hi : v[3 + a];
+            hi = hi > v[6 + a] ? hi : v[6 + a];
+            if (bmin[a] > hi || bmax[a] < lo) outside = true;
+        }
+        if (outside) continue;
+        out.verts.insert(out.verts.end(), v, v + 9);
+        out.areas.push_back(in.areas[i]);
+    }
+}
+
+/// Builds one tile from the sources reaching it. `soup` is scratch space kept from tile to
+/// tile (its contents on entry do not matter).
+bool BuildTile(const TileGrid& g, const TileKey& key, const Bounds& volume, const std::vector<TileSource>& sources,
+               TriangleSoup& soup, std::vector<std::vector<unsigned char>>& layers, std::string& error) {
     layers.clear();
-    if (shapes.empty()) return true;
+    if (sources.empty()) return true;
     rcContext ctx(false);
     TileScratch t;
 
@@ -459,8 +493,9 @@ bool BuildTile(const TileGrid& g, const TileKey& key, const Bounds& volume, cons
         return false;
     }
 
-    TriangleSoup soup;
-    for (const BuildShape* s : shapes) ShapeTriangles(*s, g.walkableSlopeCos, soup);
+    soup.verts.clear();
+    soup.areas.clear();
+    for (const TileSource& src : sources) AppendTouching(*src.soup, t.hf->bmin, t.hf->bmax, soup);
     if (!soup.areas.empty() &&
         !rcRasterizeTriangles(&ctx, soup.verts.data(), soup.areas.data(), static_cast<int>(soup.areas.size()), *t.hf,
                               g.walkableClimb)) {
@@ -471,7 +506,8 @@ bool BuildTile(const TileGrid& g, const TileKey& key, const Bounds& volume, cons
     // solid shapes fill their inside, so that no floor is found within a wall or a box
     const float maxUnits = static_cast<float>(RC_SPAN_MAX_HEIGHT);
     const float spanTop = std::min(maxUnits, (bmax[1] - bmin[1]) / g.ch);
-    for (const BuildShape* s : shapes) {
+    for (const TileSource& src : sources) {
+        const BuildShape* s = src.shape;
         if (!IsSolid(*s)) continue;
         const SolidColumns columns(*s);
         Vector3 lo = s->bounds.min(), hi = s->bounds.max();
@@ -656,21 +692,43 @@ void RunJob(BuildJob& job) {
     }
     job.rebuiltTiles = static_cast<int>(todo.size());
 
-    std::vector<std::string> errors(todo.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        std::vector<const BuildShape*> shapes;
-        for (size_t k; (k = next.fetch_add(1)) < todo.size();) {
-            size_t idx = todo[k];
-            shapes.clear();
-            for (int si : bins[idx]) shapes.push_back(&job.shapes[static_cast<size_t>(si)]);
-            TileOutput& out = job.tiles[idx];
-            if (!BuildTile(g, out.key, job.volume, shapes, out.layers, errors[k])) out.layers.clear();
-        }
-    };
+    // the surface triangles of every shape a rebuilt tile reaches, worked out once each
+    std::vector<char> needed(job.shapes.size(), 0);
+    for (size_t idx : todo)
+        for (int si : bins[idx]) needed[static_cast<size_t>(si)] = 1;
+    std::vector<size_t> wanted;
+    for (size_t i = 0; i < needed.size(); ++i)
+        if (needed[i]) wanted.push_back(i);
+    std::vector<TriangleSoup> soups(job.shapes.size());
+
     const unsigned cores = static_cast<unsigned>(UsableCores());
     unsigned n = job.threads > 0 ? static_cast<unsigned>(job.threads) : std::min(cores, 8u);
     n = std::max(1u, std::min<unsigned>(n, static_cast<unsigned>(todo.size())));
+
+    std::vector<std::string> errors(todo.size());
+    std::atomic<size_t> nextShape{0}, nextTile{0};
+    std::barrier soupsDone(static_cast<std::ptrdiff_t>(n));
+    auto worker = [&] {
+        for (size_t k; (k = nextShape.fetch_add(1)) < wanted.size();)
+            ShapeTriangles(job.shapes[wanted[k]], g.walkableSlopeCos, soups[wanted[k]]);
+        soupsDone.arrive_and_wait();
+        std::vector<TileSource> sources;
+        TriangleSoup scratch;
+        for (size_t k; (k = nextTile.fetch_add(1)) < todo.size();) {
+            size_t idx = todo[k];
+            sources.clear();
+            for (int si : bins[idx])
+                sources.push_back({&job.shapes[static_cast<size_t>(si)], &soups[static_cast<size_t>(si)]});
+            TileOutput& out = job.tiles[idx];
+            if (!BuildTile(g, out.key, job.volume, sources, scratch, out.layers, errors[k])) {
+                out.layers.clear();
+                continue;
+            }
+            // the mesh tiles too, so the main thread only links them in
+            out.meshes.clear();
+            for (const auto& layer : out.layers) out.meshes.push_back(MakeLayerMesh(job.settings, layer));
+        }
+    };
     if (n <= 1) {
         worker();
     } else {
@@ -690,6 +748,9 @@ void BuildStaleTiles(BuildJob& job, const std::map<TileKey, uint64_t>& current) 
     const float reach = static_cast<float>(g.border) * g.cs;
     Vector3 vmin = job.volume.min(), vmax = job.volume.max();
     std::vector<const BuildShape*> shapes;
+    std::vector<TriangleSoup> soups;
+    std::vector<TileSource> sources;
+    TriangleSoup scratch;
     for (TileOutput& t : job.tiles) {
         if (t.rebuilt) continue;
         auto it = current.find(t.key);
@@ -703,10 +764,16 @@ void BuildStaleTiles(BuildJob& job, const std::map<TileKey, uint64_t>& current) 
             if (hi.x < x0 || lo.x > x1 || hi.z < z0 || lo.z > z1) continue;
             shapes.push_back(&s);
         }
+        soups.assign(shapes.size(), TriangleSoup{});
+        sources.clear();
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            ShapeTriangles(*shapes[i], g.walkableSlopeCos, soups[i]);
+            sources.push_back({shapes[i], &soups[i]});
+        }
         std::string error;
         t.rebuilt = true;
         ++job.rebuiltTiles;
-        if (!BuildTile(g, t.key, job.volume, shapes, t.layers, error)) {
+        if (!BuildTile(g, t.key, job.volume, sources, scratch, t.layers, error)) {
             t.layers.clear();
             job.errors.push_back("tile (" + std::to_string(t.key.x) + ", " + std::to_string(t.key.z) + "): " + error);
         }

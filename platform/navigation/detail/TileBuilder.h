@@ -60,12 +60,26 @@ int VoxelToArea(unsigned char id);
 /// Copies a source into a shape (and computes its bounds and hash).
 BuildShape MakeShape(const NavMeshBuildSource& src);
 
+/// Frees a Detour mesh tile's data (dtFree).
+void FreeMeshData(unsigned char* data);
+
+/// A Detour mesh tile made on a worker from one of a tile's layers, as the tile cache makes
+/// it from that layer when no obstacle is cut into it.
+struct LayerMesh {
+    enum class State { Failed, Empty, Built };
+    State state = State::Failed;  ///< Empty: the layer has no polygon (no mesh tile)
+    std::unique_ptr<unsigned char, void (*)(unsigned char*)> data{nullptr, &FreeMeshData};  ///< Built only
+    int size = 0;  ///< bytes of `data`
+};
+
 /// One tile's result: its hash, and its compressed layers when it was (re)built.
 struct TileOutput {
     TileKey key;
     uint64_t hash = 0;
     bool rebuilt = false;
     std::vector<std::vector<unsigned char>> layers;
+    /// The mesh tile of each layer (same index) when the workers made them; else empty.
+    std::vector<LayerMesh> meshes;
 };
 
 /// Everything a build needs, copied on the main thread; Run fills `tiles`.
