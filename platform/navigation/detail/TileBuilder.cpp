@@ -306,6 +306,7 @@ public:
                 inv_ = s.rotation.Inverse();
                 d_ = inv_ * Vector3::up();
                 h_ = s.size * 0.5f;
+                unturned_ = inv_.x == 0 && inv_.y == 0 && inv_.z == 0 && inv_.w == 1 && Small(s.position);
                 break;
             case NavMeshBuildSourceShape::Capsule:
                 CapsuleSegment(s, a_, b_, r_);
@@ -321,7 +322,11 @@ public:
         switch (s.shape) {
             case NavMeshBuildSourceShape::Box:
             case NavMeshBuildSourceShape::Terrain: {
-                Vector3 a = inv_ * (Vector3(x, 0, z) - s.position);
+                const Vector3 v = Vector3(x, 0, z) - s.position;
+                // An unturned box: turning by the identity gives v itself (finite v; only the
+                // sign of a zero may differ, which no comparison below and no span height
+                // tells apart), so the turn is left out.
+                const Vector3 a = unturned_ && std::fabs(x) < 1e30f && std::fabs(z) < 1e30f ? v : inv_ * v;
                 const Vector3& d = d_;
                 const Vector3& h = h_;
                 float lo = -1e30f, hi = 1e30f;
@@ -416,7 +421,10 @@ public:
     }
 
 private:
+    static bool Small(const Vector3& p) { return std::fabs(p.x) < 1e30f && std::fabs(p.y) < 1e30f && std::fabs(p.z) < 1e30f; }
+
     const BuildShape& s_;
+    bool unturned_ = false;
     Quaternion inv_;
     Vector3 d_, h_, a_, b_;
     float r_ = 0;
