@@ -14,6 +14,7 @@
 
 #include "platform/navigation/detail/LayerCompressor.h"
 #include "platform/navigation/detail/MeshStore.h"
+#include "platform/navigation/detail/TileArena.h"
 
 namespace ash::navdetail {
 
@@ -722,13 +723,19 @@ void RunJob(BuildJob& job) {
         soupsDone.arrive_and_wait();
         std::vector<TileSource> sources;
         TriangleSoup scratch;
+        TileArena arena;
         for (size_t k; (k = nextTile.fetch_add(1)) < todo.size();) {
             size_t idx = todo[k];
             sources.clear();
             for (int si : bins[idx])
                 sources.push_back({&job.shapes[static_cast<size_t>(si)], &soups[static_cast<size_t>(si)]});
             TileOutput& out = job.tiles[idx];
-            if (!BuildTile(g, out.key, job.volume, sources, scratch, out.layers, errors[k])) {
+            bool built;
+            {
+                TileArenaScope scope(arena);
+                built = BuildTile(g, out.key, job.volume, sources, scratch, out.layers, errors[k]);
+            }
+            if (!built) {
                 out.layers.clear();
                 continue;
             }
