@@ -201,6 +201,7 @@ TEST_P(CrowdDifferentialTest, EveryAgentMatchesDetoursCrowdStepByStep) {
     // what the scenario went through: searches in the path queue, replans, parts of paths,
     // corridors down to one polygon with corners to cut towards
     int queued = 0, replans = 0, partial = 0, sideways = 0, onePolygon = 0;
+    int looped = -1;  // the agent whose corridor turns back (from step 400)
     for (int s = 0; s < 900; ++s) {
         if (s == 120) {  // half of them change their minds, some towards the closed pen
             for (int i = 0; i < 64; i += 2) {
@@ -252,6 +253,45 @@ TEST_P(CrowdDifferentialTest, EveryAgentMatchesDetoursCrowdStepByStep) {
             ASSERT_EQ(stander, own->addAgent(at2, &still));
             Target(stander, 10.0f, 2.0f);
         }
+        if (s == 400) {  // two put by hand, standing, where the move along the mesh still changes them
+            dtCrowdAgentParams still = Params(81);
+            still.maxSpeed = 0;
+            still.updateFlags = 0;
+            // one above the ground: the move brings it down to the surface
+            const float up[3] = {-3.0f, 0, 12.0f};
+            const int raised = lib->addAgent(up, &still);
+            ASSERT_EQ(raised, own->addAgent(up, &still));
+            float at[3];
+            dtPolyRef ref = Nearest(up[0], up[2], at);
+            at[1] += 0.4f;
+            for (dtCrowdAgent* ag : {lib->getEditableAgent(raised), own->getEditableAgent(raised)}) {
+                ag->corridor.reset(ref, at);
+                dtVcopy(ag->npos, at);
+            }
+            // one that stands still on its own polygon until its corridor is made to turn
+            // back onto that polygon (below): the move then cuts the loop
+            const float there[3] = {-2.0f, 0, 2.0f};
+            looped = lib->addAgent(there, &still);
+            ASSERT_EQ(looped, own->addAgent(there, &still));
+        }
+        if (s == 410) {
+            const dtPathCorridor& c = lib->getAgent(looped)->corridor;
+            const dtPolyRef first = c.getFirstPoly();
+            float at[3], far[3];
+            dtVcopy(at, c.getPos());
+            const dtPolyRef end = Nearest(-2.0f, -6.0f, far);
+            dtPolyRef path[8];
+            int npath = 0;
+            query->findPath(first, end, at, far, &filter, path, &npath, 8);
+            ASSERT_GE(npath, 2);
+            const dtPolyRef loop[3] = {first, path[1], first};
+            for (dtCrowdAgent* ag : {lib->getEditableAgent(looped), own->getEditableAgent(looped)}) {
+                ag->corridor.setCorridor(at, loop, 3);  // where it stands, bit for bit
+                ag->targetRef = first;
+                dtVcopy(ag->targetPos, at);
+                ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+            }
+        }
         if (s == 330) {  // a crate lands across the eastern gap: paths through it go
             GameObject* crate = Box("Crate", {10, 1.0f, 8}, {4, 2, 4});
             auto* cut = crate->AddComponent<NavMeshObstacle>();
@@ -263,6 +303,9 @@ TEST_P(CrowdDifferentialTest, EveryAgentMatchesDetoursCrowdStepByStep) {
             ASSERT_EQ(nav().liveData()[0]->store().nav(), mesh);
         }
         if (!StepAndCompare(dt)) break;
+        if (s == 410) {
+            EXPECT_EQ(lib->getAgent(looped)->corridor.getPathCount(), 1);  // the loop was cut
+        }
         active = 0;
         for (int i = 0; i < kSlots; ++i) {
             const dtCrowdAgent* ag = lib->getAgent(i);
@@ -281,6 +324,8 @@ TEST_P(CrowdDifferentialTest, EveryAgentMatchesDetoursCrowdStepByStep) {
     EXPECT_GT(sideways, 0);
     EXPECT_GT(onePolygon, 0);
     EXPECT_GT(active, 60);
+    // standing agents had moves along the mesh left out
+    EXPECT_GT(own->stillMovesKept(), 1000);
     // the scenario did move people
     int walked = 0;
     for (int i = 0; i < kSlots; ++i) {

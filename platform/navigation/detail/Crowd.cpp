@@ -155,6 +155,12 @@ bool OverOffmeshConnection(const dtCrowdAgent* ag, float radius) {
 
 float Tween(float t, float t0, float t1) { return dtClamp((t - t0) / (t1 - t0), 0.0f, 1.0f); }
 
+// Whether the corridor stands at `pos` (bit for bit) on the polygons `path`.
+bool SameSpot(const float* pos, const std::vector<dtPolyRef>& path, const dtPathCorridor& c) {
+    return std::memcmp(pos, c.getPos(), sizeof(float) * 3) == 0 && static_cast<int>(path.size()) == c.getPathCount() &&
+           std::memcmp(path.data(), c.getPath(), sizeof(dtPolyRef) * path.size()) == 0;
+}
+
 bool Walking(const dtCrowdAgent* ag) { return ag->state == DT_CROWDAGENT_STATE_WALKING; }
 bool NoPath(const dtCrowdAgent* ag) {
     return ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY;
@@ -218,6 +224,8 @@ bool Crowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
     slots_.reserve(maxAgents);
     sampleCounts_.assign(maxAgents, 0);
     memos_.assign(static_cast<size_t>(maxAgents), CornerMemo{});
+    stillMemos_.assign(static_cast<size_t>(maxAgents), StillMemo{});
+    validMemos_.assign(static_cast<size_t>(maxAgents), ValidMemo{});
 
     navquery_ = dtAllocNavMeshQuery();
     if (!navquery_ || dtStatusFailed(navquery_->init(nav, kMaxCommonNodes))) return false;
@@ -310,6 +318,7 @@ void Crowd::removeAgent(int idx) {
     if (idx < 0 || idx >= maxAgents_ || !agents_[idx].active) return;
     agents_[idx].active = false;
     memos_[static_cast<size_t>(idx)].valid = false;
+    stillMemos_[static_cast<size_t>(idx)].valid = false;
     slots_.erase(std::lower_bound(slots_.begin(), slots_.end(), idx));
 }
 
@@ -359,7 +368,6 @@ bool Crowd::resetMoveTarget(int idx) {
 }
 
 void Crowd::checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navquery) {
-    constexpr int kCheckLookahead = 10;
     constexpr float kTargetReplanDelay = 1.0f;  // seconds
     {
         if (!Walking(ag)) return;
@@ -367,12 +375,35 @@ void Crowd::checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navque
         bool replan = false;
         const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
 
-        // the agent's own polygon first: if it went, the agent is put on the nearest one
+        // Whether a polygon passes the filter on the mesh reads only the two: the polygons
+        // found valid since both were last changed are not looked up again
         const int idx = agentIndex(ag);
+        ValidMemo& vm = validMemos_[static_cast<size_t>(idx)];
+        if (!tileChangesKnown_ || vm.tileChanges != tileChanges_ || vm.filterEdits != filterEdits_ ||
+            vm.queryFilterType != ag->params.queryFilterType) {
+            vm.tileChanges = tileChanges_;
+            vm.filterEdits = filterEdits_;
+            vm.queryFilterType = ag->params.queryFilterType;
+            vm.npath = -1;
+            vm.target = 0;
+        }
+        auto pathKnown = [&] {
+            return vm.npath == dtMin(ag->corridor.getPathCount(), kCheckLookahead) &&
+                   std::memcmp(vm.path, ag->corridor.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(vm.npath)) == 0;
+        };
+        auto remember = [&](int n) {
+            if (!tileChangesKnown_) return;  // a crowd never told of the mesh's changes keeps nothing
+            vm.npath = n;
+            std::memcpy(vm.path, ag->corridor.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(n));
+        };
+
+        // the agent's own polygon first: if it went, the agent is put on the nearest one
         float agentPos[3];
         dtPolyRef agentRef = ag->corridor.getFirstPoly();
         dtVcopy(agentPos, ag->npos);
-        if (!navquery->isValidPolyRef(agentRef, filter)) {
+        const bool firstKnown = ag->corridor.getPathCount() > 0 && pathKnown();
+        if (!firstKnown && !navquery->isValidPolyRef(agentRef, filter)) {
+            vm.npath = -1;
             float nearest[3];
             dtVcopy(nearest, agentPos);
             agentRef = 0;
@@ -391,17 +422,25 @@ void Crowd::checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navque
             replan = true;
         }
 
-        if (NoPath(ag)) return;
+        if (NoPath(ag)) {
+            // a corridor of the one polygon just found valid
+            if (!replan && !firstKnown && ag->corridor.getPathCount() == 1) remember(1);
+            return;
+        }
 
         // the target's polygon: moved to the nearest one when it went
         if (ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED) {
-            if (!navquery->isValidPolyRef(ag->targetRef, filter)) {
-                float nearest[3];
-                dtVcopy(nearest, ag->targetPos);
-                ag->targetRef = 0;
-                navquery->findNearestPoly(ag->targetPos, placementHalfExtents_, filter, &ag->targetRef, nearest);
-                dtVcopy(ag->targetPos, nearest);
-                replan = true;
+            if (!(ag->targetRef && ag->targetRef == vm.target)) {
+                if (navquery->isValidPolyRef(ag->targetRef, filter)) {
+                    if (tileChangesKnown_) vm.target = ag->targetRef;
+                } else {
+                    float nearest[3];
+                    dtVcopy(nearest, ag->targetPos);
+                    ag->targetRef = 0;
+                    navquery->findNearestPoly(ag->targetPos, placementHalfExtents_, filter, &ag->targetRef, nearest);
+                    dtVcopy(ag->targetPos, nearest);
+                    replan = true;
+                }
             }
             if (!ag->targetRef) {
                 ag->corridor.reset(agentRef, agentPos);
@@ -410,7 +449,15 @@ void Crowd::checkPathValidity(dtCrowdAgent* ag, float dt, dtNavMeshQuery* navque
             }
         }
 
-        if (!ag->corridor.isValid(kCheckLookahead, navquery, filter)) replan = true;
+        // the corridor's first polygons, as dtPathCorridor::isValid checks them
+        if (!pathKnown()) {
+            if (ag->corridor.isValid(kCheckLookahead, navquery, filter)) {
+                remember(dtMin(ag->corridor.getPathCount(), kCheckLookahead));
+            } else {
+                vm.npath = -1;
+                replan = true;
+            }
+        }
 
         // near the end of a path that does not reach the target: plan again
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
@@ -598,9 +645,7 @@ bool Crowd::sameCorridor(const CornerMemo& m, const dtCrowdAgent* ag) const {
     return m.valid && m.tileChanges == tileChanges_ && m.filterEdits == filterEdits_ &&
            m.updateFlags == ag->params.updateFlags && m.queryFilterType == ag->params.queryFilterType &&
            std::memcmp(&m.pathOptimizationRange, &ag->params.pathOptimizationRange, sizeof(float)) == 0 &&
-           std::memcmp(m.pos, c.getPos(), sizeof(m.pos)) == 0 && std::memcmp(m.target, c.getTarget(), sizeof(m.target)) == 0 &&
-           static_cast<int>(m.path.size()) == c.getPathCount() &&
-           std::memcmp(m.path.data(), c.getPath(), sizeof(dtPolyRef) * m.path.size()) == 0;
+           std::memcmp(m.target, c.getTarget(), sizeof(m.target)) == 0 && SameSpot(m.pos, m.path, c);
 }
 
 void Crowd::findCorners(dtCrowdAgent* ag, dtNavMeshQuery* navquery) {
@@ -646,6 +691,36 @@ void Crowd::findCorners(dtCrowdAgent* ag, dtNavMeshQuery* navquery) {
         ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, navquery, filter);
         // a shortcut taken: the corridor is another one now
         if (m.valid && !sameCorridor(m, ag)) m.valid = false;
+    }
+}
+
+void Crowd::moveAlongMesh(dtCrowdAgent* ag, dtNavMeshQuery* navquery) {
+    // The move reads the corridor's position and polygons, the position asked for, the
+    // filter and the mesh, and writes only the corridor's position and polygons. An agent
+    // asking for the very spot it stands on, whose corridor is the one a move just left
+    // unchanged from that same spot, on the same mesh and filter, is given what that move
+    // gave: its corridor as it is. Only a move that changed nothing is remembered: the
+    // first one after the agent was put somewhere (a spot off the surface's height, a
+    // corridor turning back on its first polygon) runs and may still change the corridor
+    dtPathCorridor& c = ag->corridor;
+    StillMemo& m = stillMemos_[static_cast<size_t>(agentIndex(ag))];
+    const bool still = std::memcmp(ag->npos, c.getPos(), sizeof(float) * 3) == 0;
+    if (still && tileChangesKnown_ && m.valid && m.tileChanges == tileChanges_ && m.filterEdits == filterEdits_ &&
+        m.queryFilterType == ag->params.queryFilterType && SameSpot(m.pos, m.path, c)) {
+        stillMovesKept_.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    m.valid = false;
+    if (still && tileChangesKnown_) {
+        dtVcopy(m.pos, c.getPos());
+        m.path.assign(c.getPath(), c.getPath() + c.getPathCount());
+    }
+    c.movePosition(ag->npos, navquery, &filters_[ag->params.queryFilterType]);
+    if (still && tileChangesKnown_ && SameSpot(m.pos, m.path, c)) {
+        m.tileChanges = tileChanges_;
+        m.filterEdits = filterEdits_;
+        m.queryFilterType = ag->params.queryFilterType;
+        m.valid = true;
     }
 }
 
@@ -848,7 +923,7 @@ void Crowd::update(float dt) {
     // along the mesh to the new position: each agent its own
     parallel([&](WorkerQueries& w, dtCrowdAgent* ag) {
         if (!Walking(ag)) return;
-        ag->corridor.movePosition(ag->npos, w.navquery, &filters_[ag->params.queryFilterType]);
+        moveAlongMesh(ag, w.navquery);
         dtVcopy(ag->npos, ag->corridor.getPos());
         // without a path the corridor is just the polygon stood on
         if (NoPath(ag)) {

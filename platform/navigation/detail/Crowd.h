@@ -12,6 +12,7 @@
 
 #include <DetourCrowd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,6 +70,9 @@ public:
 
     const float* getQueryHalfExtents() const { return placementHalfExtents_; }
     int getVelocitySampleCount() const { return velocitySampleCount_; }
+    /// Moves along the mesh left out in the steps so far, the agent standing where a move
+    /// before left it (what the move would give again).
+    long long stillMovesKept() const { return stillMovesKept_; }
 
 private:
     struct WorkerQueries;
@@ -87,6 +91,27 @@ private:
     };
     bool sameCorridor(const CornerMemo& m, const dtCrowdAgent* ag) const;
     void findCorners(dtCrowdAgent* ag, dtNavMeshQuery* navquery);
+    /// An agent's corridor after a move along the mesh that left it as it was, the agent
+    /// having asked for the spot it stood on.
+    struct StillMemo {
+        bool valid = false;
+        uint64_t tileChanges = 0, filterEdits = 0;
+        unsigned char queryFilterType;
+        float pos[3];
+        std::vector<dtPolyRef> path;
+    };
+    /// Polygons found valid for an agent (the first ones of its corridor, its target's) on
+    /// the mesh and filter as they are: checked again, they would be found valid again.
+    static constexpr int kCheckLookahead = 10;  // the corridor's polygons checked each step
+    struct ValidMemo {
+        uint64_t tileChanges = 0, filterEdits = 0;
+        unsigned char queryFilterType = 0;
+        int npath = -1;  // -1: nothing known
+        dtPolyRef path[kCheckLookahead];
+        dtPolyRef target = 0;  // 0: not known
+    };
+    /// The corridor moved to the agent's new position along the mesh (dtPathCorridor::movePosition).
+    void moveAlongMesh(dtCrowdAgent* ag, dtNavMeshQuery* navquery);
 
     bool requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos);
     int agentIndex(const dtCrowdAgent* ag) const { return static_cast<int>(ag - agents_.get()); }
@@ -121,8 +146,11 @@ private:
     std::vector<std::unique_ptr<WorkerQueries>> workers_;
     int velocitySampleCount_ = 0;
     std::vector<CornerMemo> memos_;  // per slot
+    std::vector<StillMemo> stillMemos_;  // per slot
+    std::vector<ValidMemo> validMemos_;  // per slot
     bool tileChangesKnown_ = false;
     uint64_t tileChanges_ = 0;
+    std::atomic<long long> stillMovesKept_{0};
     uint64_t filterEdits_ = 0;  // bumped whenever a filter is handed out for editing
 };
 
