@@ -226,6 +226,7 @@ bool Crowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
     memos_.assign(static_cast<size_t>(maxAgents), CornerMemo{});
     stillMemos_.assign(static_cast<size_t>(maxAgents), StillMemo{});
     validMemos_.assign(static_cast<size_t>(maxAgents), ValidMemo{});
+    wallsMemos_.assign(static_cast<size_t>(maxAgents), WallsMemo{});
 
     navquery_ = dtAllocNavMeshQuery();
     if (!navquery_ || dtStatusFailed(navquery_->init(nav, kMaxCommonNodes))) return false;
@@ -633,11 +634,32 @@ void Crowd::updateNeighbours(dtCrowdAgent* ag, int order, dtNavMeshQuery* navque
     const dtQueryFilter* filter = &filters_[ag->params.queryFilterType];
     // the walls around are gathered again after a quarter of the query range or when they went
     const float updateThr = ag->params.collisionQueryRange * 0.25f;
-    if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || !ag->boundary.isValid(navquery, filter))
+    if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || !wallsValid(ag, navquery, filter))
         ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, navquery, filter);
     ag->nneis = GetNeighbours(ag->npos, ag->params.height, ag->params.collisionQueryRange, order, ag->neis,
                               DT_CROWDAGENT_MAX_NEIGHBOURS, probes_.data(), &grid_);
     for (int j = 0; j < ag->nneis; ++j) ag->neis[j].idx = agentIndex(active_[ag->neis[j].idx]);
+}
+
+bool Crowd::wallsValid(dtCrowdAgent* ag, dtNavMeshQuery* navquery, const dtQueryFilter* filter) {
+    // the walls are valid when every polygon they were gathered from passes the filter on
+    // the mesh: with the walls, the mesh's tile changes and the filter as when they were
+    // last found so, they are again (the walls are compared as bytes: their polygons are
+    // Detour's own)
+    WallsMemo& m = wallsMemos_[static_cast<size_t>(agentIndex(ag))];
+    if (tileChangesKnown_ && m.valid && m.tileChanges == tileChanges_ && m.filterEdits == filterEdits_ &&
+        m.queryFilterType == ag->params.queryFilterType && std::memcmp(m.bytes, &ag->boundary, sizeof(m.bytes)) == 0)
+        return true;
+    m.valid = false;
+    if (!ag->boundary.isValid(navquery, filter)) return false;
+    if (tileChangesKnown_) {
+        m.tileChanges = tileChanges_;
+        m.filterEdits = filterEdits_;
+        m.queryFilterType = ag->params.queryFilterType;
+        std::memcpy(m.bytes, &ag->boundary, sizeof(m.bytes));
+        m.valid = true;
+    }
+    return true;
 }
 
 bool Crowd::sameCorridor(const CornerMemo& m, const dtCrowdAgent* ag) const {

@@ -110,6 +110,15 @@ private:
         dtPolyRef path[kCheckLookahead];
         dtPolyRef target = 0;  // 0: not known
     };
+    /// An agent's walls (dtLocalBoundary, byte for byte) when their polygons were last found
+    /// valid on the mesh and filter.
+    struct WallsMemo {
+        bool valid = false;
+        uint64_t tileChanges = 0, filterEdits = 0;
+        unsigned char queryFilterType = 0;
+        unsigned char bytes[sizeof(dtLocalBoundary)];
+    };
+    bool wallsValid(dtCrowdAgent* ag, dtNavMeshQuery* navquery, const dtQueryFilter* filter);
     /// The corridor moved to the agent's new position along the mesh (dtPathCorridor::movePosition).
     void moveAlongMesh(dtCrowdAgent* ag, dtNavMeshQuery* navquery);
 
@@ -148,6 +157,7 @@ private:
     std::vector<CornerMemo> memos_;  // per slot
     std::vector<StillMemo> stillMemos_;  // per slot
     std::vector<ValidMemo> validMemos_;  // per slot
+    std::vector<WallsMemo> wallsMemos_;  // per slot
     bool tileChangesKnown_ = false;
     uint64_t tileChanges_ = 0;
     std::atomic<long long> stillMovesKept_{0};
