@@ -1,6 +1,7 @@
 // The crowd's velocity planning against Detour's dtObstacleAvoidanceQuery: the same
 // neighbours, walls and settings in both, and the same velocity, bit for bit, and the same
-// number of samples, over crowded, walled-in, standing and overlapping cases.
+// number of samples, over crowded, walled-in, standing and overlapping cases; both ways of
+// scoring a round (SIMD lanes and one sample at a time) are held against it.
 #include <DetourCommon.h>
 #include <DetourObstacleAvoidance.h>
 #include <gtest/gtest.h>
@@ -55,8 +56,10 @@ TEST(AvoidanceQuery, PlansEveryVelocityAsDetoursQueryDoes) {
                                  {31, 5, 2, 0.5f}, {0, 0, 0, 0.5f}};
     dtObstacleAvoidanceQuery* theirs = dtAllocObstacleAvoidanceQuery();
     ASSERT_TRUE(theirs->init(navdetail::AvoidanceQuery::kMaxCircles, navdetail::AvoidanceQuery::kMaxSegments));
-    navdetail::AvoidanceQuery ours;
-    ASSERT_TRUE(ours.ready());
+    navdetail::AvoidanceQuery lanes(navdetail::AvoidanceQuery::Scoring::Lanes);
+    navdetail::AvoidanceQuery plain(navdetail::AvoidanceQuery::Scoring::Plain);
+    navdetail::AvoidanceQuery* const ours[] = {&lanes, &plain};
+    ASSERT_TRUE(lanes.ready() && plain.ready());
     // each sample's penalties, as both record them
     dtObstacleAvoidanceDebugData* debugTheirs = dtAllocObstacleAvoidanceDebugData();
     dtObstacleAvoidanceDebugData* debugOurs = dtAllocObstacleAvoidanceDebugData();
@@ -90,7 +93,7 @@ TEST(AvoidanceQuery, PlansEveryVelocityAsDetoursQueryDoes) {
         if (scenario % 13 == 0) vel[0] = vel[2] = 0;
 
         theirs->reset();
-        ours.reset();
+        for (auto* q : ours) q->reset();
         // a crowd around, near ones overlapping; one more than either takes now and then
         const int ncircles = rng.Range(0, navdetail::AvoidanceQuery::kMaxCircles + 2);
         for (int i = 0; i < ncircles; ++i) {
@@ -101,7 +104,7 @@ TEST(AvoidanceQuery, PlansEveryVelocityAsDetoursQueryDoes) {
             Velocity(rng, 4.0f, dv);
             if (i % 5 == 1) dtVcopy(v, vel);  // walking alongside: no relative motion
             theirs->addCircle(p, r, v, dv);
-            ours.addCircle(p, r, v, dv);
+            for (auto* q : ours) q->addCircle(p, r, v, dv);
         }
         // walls around, some brushing the agent, some running along its velocity
         const int nsegments = rng.Range(0, navdetail::AvoidanceQuery::kMaxSegments + 2);
@@ -121,22 +124,32 @@ TEST(AvoidanceQuery, PlansEveryVelocityAsDetoursQueryDoes) {
                 Around(rng, a, rng.Range(0.2f, 5.0f), b);
             }
             theirs->addSegment(a, b);
-            ours.addSegment(a, b);
+            for (auto* q : ours) q->addSegment(a, b);
         }
 
-        float nvelTheirs[3] = {9, 9, 9}, nvelOurs[3] = {7, 7, 7};
+        float nvelTheirs[3] = {9, 9, 9};
         const int nsTheirs = theirs->sampleVelocityAdaptive(pos, rad, vmax, vel, dvel, nvelTheirs, &params, debugTheirs);
-        const int nsOurs = ours.sampleVelocityAdaptive(pos, rad, vmax, vel, dvel, nvelOurs, &params, debugOurs);
-        ASSERT_EQ(nsTheirs, nsOurs) << "divs " << +q.divs << ", rings " << +q.rings << ", depth " << +q.depth;
-        ASSERT_EQ(std::memcmp(nvelTheirs, nvelOurs, sizeof(nvelOurs)), 0)
-            << "divs " << +q.divs << ": " << nvelTheirs[0] << "," << nvelTheirs[2] << " / " << nvelOurs[0] << "," << nvelOurs[2];
-        // every sample scored in full, with each of its penalties
-        ASSERT_EQ(debugTheirs->getSampleCount(), debugOurs->getSampleCount());
-        for (int i = 0; i < debugOurs->getSampleCount(); ++i) {
-            float a[7], b[7];
-            Recorded(*debugTheirs, i, a);
-            Recorded(*debugOurs, i, b);
-            ASSERT_EQ(std::memcmp(a, b, sizeof(a)), 0) << "sample " << i << ": penalty " << a[2] << " / " << b[2];
+        float nvelOurs[3] = {7, 7, 7};
+        for (auto* ourQuery : ours) {
+            SCOPED_TRACE(ourQuery == &lanes ? "lanes" : "plain");
+            nvelOurs[0] = nvelOurs[1] = nvelOurs[2] = 7;
+            const int nsOurs = ourQuery->sampleVelocityAdaptive(pos, rad, vmax, vel, dvel, nvelOurs, &params, debugOurs);
+            ASSERT_EQ(nsTheirs, nsOurs) << "divs " << +q.divs << ", rings " << +q.rings << ", depth " << +q.depth;
+            ASSERT_EQ(std::memcmp(nvelTheirs, nvelOurs, sizeof(nvelOurs)), 0)
+                << "divs " << +q.divs << ": " << nvelTheirs[0] << "," << nvelTheirs[2] << " / " << nvelOurs[0] << ","
+                << nvelOurs[2];
+            // every sample scored in full, with each of its penalties
+            ASSERT_EQ(debugTheirs->getSampleCount(), debugOurs->getSampleCount());
+            for (int i = 0; i < debugOurs->getSampleCount(); ++i) {
+                float a[7], b[7];
+                Recorded(*debugTheirs, i, a);
+                Recorded(*debugOurs, i, b);
+                ASSERT_EQ(std::memcmp(a, b, sizeof(a)), 0) << "sample " << i << ": penalty " << a[2] << " / " << b[2];
+            }
+            // and the same velocity without the record, which the crowd asks for
+            float nvelBare[3] = {5, 5, 5};
+            ASSERT_EQ(ourQuery->sampleVelocityAdaptive(pos, rad, vmax, vel, dvel, nvelBare, &params), nsOurs);
+            ASSERT_EQ(std::memcmp(nvelTheirs, nvelBare, sizeof(nvelBare)), 0);
         }
         (nvelOurs[0] != 0 || nvelOurs[2] != 0 ? moved : stood)++;
     }

@@ -4,8 +4,10 @@
 /// (adaptive sampling). Each sample is scored with the same float expressions in the same
 /// order; what does not change from one sample to the next (an obstacle's offset, its
 /// squared clearance, a wall's direction and normal) is worked out once per query, and
-/// only the ground-plane components are computed. An even number of divisions, whose
-/// pattern Detour lays out its own way, is handed to Detour's query itself.
+/// only the ground-plane components are computed. The samples of one round are scored
+/// side by side (four at a time in SSE lanes where the target has them) and then walked in
+/// their order to pick the best, as Detour's one-by-one loop would. An even number of
+/// divisions, whose pattern Detour lays out its own way, is handed to Detour's query itself.
 
 #include <DetourObstacleAvoidance.h>
 
@@ -16,7 +18,11 @@ public:
     static constexpr int kMaxCircles = 6;   // neighbours an agent avoids
     static constexpr int kMaxSegments = 8;  // walls an agent avoids
 
-    AvoidanceQuery();
+    /// How the samples of a round are scored: in SIMD lanes (SSE2; on other targets the
+    /// same as Plain) or one at a time. Both give the same bits.
+    enum class Scoring { Lanes, Plain };
+
+    explicit AvoidanceQuery(Scoring scoring = Scoring::Lanes);
     ~AvoidanceQuery();
     AvoidanceQuery(const AvoidanceQuery&) = delete;
     AvoidanceQuery& operator=(const AvoidanceQuery&) = delete;
@@ -37,7 +43,9 @@ public:
     int sampleVelocityAdaptive(const float* pos, float rad, float vmax, const float* vel, const float* dvel, float* nvel,
                                const dtObstacleAvoidanceParams* params, dtObstacleAvoidanceDebugData* debug = nullptr);
 
-private:
+    // the samples of one round, as many as a pattern holds, padded to whole lane groups
+    static constexpr int kMaxSamples = (DT_MAX_PATTERN_DIVS * DT_MAX_PATTERN_RINGS + 1 + 3) / 4 * 4;
+
     struct Circle {
         float p[3], vel[3], dvel[3];
         float rad;
@@ -53,20 +61,43 @@ private:
         bool touch;
         float vx, vz, nx, nz, wx, wz, vw;
     };
+    /// The candidates of one round (x, z in m/s) and each one's penalties in full, as if
+    /// no earlier sample had been better.
+    struct Round {
+        alignas(16) float vx[kMaxSamples];
+        alignas(16) float vz[kMaxSamples];
+        alignas(16) float vpen[kMaxSamples];
+        alignas(16) float vcpen[kMaxSamples];
+        alignas(16) float spen[kMaxSamples];
+        alignas(16) float tpen[kMaxSamples];
+        alignas(16) float tmin[kMaxSamples];
+        alignas(16) float penalty[kMaxSamples];
+    };
+    /// What every sample of a query reads besides its own candidate.
+    struct Scene {
+        float velX, velZ, dvelX, dvelZ;
+        float weightDesVel, weightCurVel, weightSide, weightToi;
+        float horizTime, invHorizTime, invVmax;
+        const Circle* circles;
+        int ncircles;
+        const Segment* segments;
+        int nsegments;
+    };
 
+private:
     void prepare(const float* pos, float rad, const float* dvel);
-    float processSample(const float* vcand, float cs, const float* vel, const float* dvel, float minPenalty,
-                        dtObstacleAvoidanceDebugData* debug) const;
     int handToDetour(const float* pos, float rad, float vmax, const float* vel, const float* dvel, float* nvel,
                      const dtObstacleAvoidanceParams* params, dtObstacleAvoidanceDebugData* debug);
 
-    dtObstacleAvoidanceParams params_{};
-    float invHorizTime_ = 0;
-    float invVmax_ = 0;
+    Scoring scoring_;
     Circle circles_[kMaxCircles];
     int ncircles_ = 0;
     Segment segments_[kMaxSegments];
     int nsegments_ = 0;
+    // the turns of the last pattern's divisions, kept while the count stays the same
+    int patternDivs_ = 0;
+    float divCos_ = 0, divSin_ = 0, halfCos_ = 0, halfSin_ = 0;
+    Round round_;
     dtObstacleAvoidanceQuery* detour_ = nullptr;
 };
 
