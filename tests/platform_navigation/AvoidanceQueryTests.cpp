@@ -161,5 +161,46 @@ TEST(AvoidanceQuery, PlansEveryVelocityAsDetoursQueryDoes) {
     dtFreeObstacleAvoidanceQuery(theirs);
 }
 
+TEST(AvoidanceQuery, PassesOverASampleJustBelowTheBestWhereDetoursEarlyReturnDoes) {
+    // Found by search: a sample whose full penalty rounds to just below the best so far,
+    // while Detour's early test (no impact could beat the best) already gives up on it;
+    // alone in the open, without the sample record, as the crowd asks
+    struct Case {
+        unsigned char divs, rings;
+        float vmax, velX, velZ, dvelX, dvelZ;
+    };
+    const Case cases[] = {
+        {5, 1, 0x1.ab6938p+0f, -0x1.f0c84p-1f, -0x1.0fb8f8p-1f, 0x1.1d1b84p+0f, -0x1.07bce2p+0f},
+        {5, 1, 0x1.1c02f4p+0f, 0x1.57493ap-4f, 0x1.83f1ccp-3f, 0x1.83bb1ap-4f, -0x1.40613cp-3f},
+    };
+    dtObstacleAvoidanceQuery* theirs = dtAllocObstacleAvoidanceQuery();
+    ASSERT_TRUE(theirs->init(navdetail::AvoidanceQuery::kMaxCircles, navdetail::AvoidanceQuery::kMaxSegments));
+    for (const auto scoring : {navdetail::AvoidanceQuery::Scoring::Lanes, navdetail::AvoidanceQuery::Scoring::Plain}) {
+        navdetail::AvoidanceQuery ours(scoring);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.vmax);
+            dtObstacleAvoidanceParams params{};
+            params.velBias = 0.5f;
+            params.weightDesVel = 2.0f;
+            params.weightCurVel = 0.75f;
+            params.weightSide = 0.75f;
+            params.weightToi = 2.5f;
+            params.horizTime = 2.5f;
+            params.adaptiveDivs = c.divs;
+            params.adaptiveRings = c.rings;
+            params.adaptiveDepth = 3;
+            const float pos[3] = {0, 0, 0}, vel[3] = {c.velX, 0, c.velZ}, dvel[3] = {c.dvelX, 0, c.dvelZ};
+            theirs->reset();
+            ours.reset();
+            float nvelTheirs[3], nvelOurs[3];
+            theirs->sampleVelocityAdaptive(pos, 0.4f, c.vmax, vel, dvel, nvelTheirs, &params, nullptr);
+            ours.sampleVelocityAdaptive(pos, 0.4f, c.vmax, vel, dvel, nvelOurs, &params);
+            EXPECT_EQ(std::memcmp(nvelTheirs, nvelOurs, sizeof(nvelOurs)), 0)
+                << nvelTheirs[0] << "," << nvelTheirs[2] << " / " << nvelOurs[0] << "," << nvelOurs[2];
+        }
+    }
+    dtFreeObstacleAvoidanceQuery(theirs);
+}
+
 }  // namespace
 }  // namespace ash::test
