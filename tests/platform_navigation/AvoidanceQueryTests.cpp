@@ -47,6 +47,22 @@ void Recorded(const dtObstacleAvoidanceDebugData& d, int i, float* out) {
     std::memcpy(out, v, sizeof(v));
 }
 
+// the crowd's weights with the given pattern
+dtObstacleAvoidanceParams Settings(float velBias, unsigned char divs, unsigned char rings, unsigned char depth) {
+    dtObstacleAvoidanceParams params{};
+    params.velBias = velBias;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
+    params.adaptiveDivs = divs;
+    params.adaptiveRings = rings;
+    params.adaptiveDepth = depth;
+    return params;
+}
+
 TEST(AvoidanceQuery, PlansEveryVelocityAsDetoursQueryDoes) {
     // the game's four qualities, the crowd's default, and odd ones at the limits (with an
     // even number of divisions Detour's pattern holds a point it never wrote, so its
@@ -70,17 +86,7 @@ TEST(AvoidanceQuery, PlansEveryVelocityAsDetoursQueryDoes) {
     for (int scenario = 0; scenario < 6000; ++scenario) {
         SCOPED_TRACE(scenario);
         const Quality& q = qualities[scenario % (sizeof(qualities) / sizeof(qualities[0]))];
-        dtObstacleAvoidanceParams params{};
-        params.velBias = q.velBias;
-        params.weightDesVel = 2.0f;
-        params.weightCurVel = 0.75f;
-        params.weightSide = 0.75f;
-        params.weightToi = 2.5f;
-        params.horizTime = 2.5f;
-        params.gridSize = 33;
-        params.adaptiveDivs = q.divs;
-        params.adaptiveRings = q.rings;
-        params.adaptiveDepth = q.depth;
+        const dtObstacleAvoidanceParams params = Settings(q.velBias, q.divs, q.rings, q.depth);
 
         const float pos[3] = {rng.Range(-20.0f, 20.0f), rng.Range(-1.0f, 1.0f), rng.Range(-20.0f, 20.0f)};
         const float rad = rng.Range(0.2f, 0.6f);
@@ -179,16 +185,7 @@ TEST(AvoidanceQuery, PassesOverASampleJustBelowTheBestWhereDetoursEarlyReturnDoe
         navdetail::AvoidanceQuery ours(scoring);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.vmax);
-            dtObstacleAvoidanceParams params{};
-            params.velBias = 0.5f;
-            params.weightDesVel = 2.0f;
-            params.weightCurVel = 0.75f;
-            params.weightSide = 0.75f;
-            params.weightToi = 2.5f;
-            params.horizTime = 2.5f;
-            params.adaptiveDivs = c.divs;
-            params.adaptiveRings = c.rings;
-            params.adaptiveDepth = 3;
+            const dtObstacleAvoidanceParams params = Settings(0.5f, c.divs, c.rings, 3);
             const float pos[3] = {0, 0, 0}, vel[3] = {c.velX, 0, c.velZ}, dvel[3] = {c.dvelX, 0, c.dvelZ};
             theirs->reset();
             ours.reset();
