@@ -122,12 +122,32 @@ std::vector<AbstractTransport*> ExpeditionTransportManager::GetTransportList() {
 }
 
 bool ExpeditionTransportManager::GetButtonState() {
-    if (ITutorial* t = TutorialRunner(); t && t->IsBeforeTag(kExpeditionStepTag)) return false;
+    static const std::string kStepTag = kExpeditionStepTag;
+    if (ITutorial* t = TutorialRunner(); t && t->IsBeforeTag(kStepTag)) return false;
     ItemImprovement* g = garage.get();
     if (!g || !g->IsEnable() || isInProcess) return false;
-    for (const Ref<AbstractTransport>& ref : pickupLists)
-        if (AbstractTransport* t = ref.get(); t && t->GetLoad()) return false;
-    return true;
+    return !AnyTruckLoaded();
+}
+
+bool ExpeditionTransportManager::AnyTruckLoaded() {
+    const Scene& scene = engine().scene();
+    bool same = loadKnown_ && loadSceneId_ == scene.id() && loadVersion_ == scene.treeVersion() &&
+                loadTrucks_.size() == pickupLists.size();
+    for (size_t i = 0; same && i < pickupLists.size(); ++i) same = loadTrucks_[i] == pickupLists[i].get();
+    if (same) return anyLoad_;
+    anyLoad_ = false;
+    loadTrucks_.clear();
+    bool cacheable = true;
+    for (const Ref<AbstractTransport>& ref : pickupLists) {
+        AbstractTransport* t = ref.get();
+        loadTrucks_.push_back(t);
+        if (t && t->gameObject()->scene() != &scene) cacheable = false;  // not followed by this scene's version
+        if (!anyLoad_ && t && t->GetLoad()) anyLoad_ = true;
+    }
+    loadKnown_ = cacheable;
+    loadSceneId_ = scene.id();
+    loadVersion_ = scene.treeVersion();
+    return anyLoad_;
 }
 
 // ---------------------------------------------------------------- boarding

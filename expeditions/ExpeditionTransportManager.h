@@ -138,7 +138,14 @@ private:
     void DepartWhenComplete();
     ExpeditionHandler* Handler();
     Main* MainOrShared() const;
+    /// Whether some truck of pickupLists carries a load. Kept under the scene's tree
+    /// version and the trucks it was worked out for: a load is a producer somewhere below
+    /// a truck, which only object and component creation, destruction and re-parenting change.
+    bool AnyTruckLoaded();
     bool departed_ = false;
+    bool loadKnown_ = false, anyLoad_ = false;
+    uint64_t loadSceneId_ = 0, loadVersion_ = 0;
+    std::vector<const AbstractTransport*> loadTrucks_;
 };
 
 }  // namespace ash

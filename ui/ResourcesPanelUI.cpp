@@ -148,7 +148,7 @@ ResourcesPanelUI::Counts ResourcesPanelUI::RemainingCounts() const {
 
 void ResourcesPanelUI::Place() {
     if (AbstractResourceProducer* p = resourceProducer.get())
-        PlaceOverWorldPoint(*transform(), p->transform()->position(), Vector3(0.0f, kRaise, 0.0f));
+        PlaceOverWorldPoint(*transform(), p->transform()->position(), Vector3(0.0f, kRaise, 0.0f), nullptr, placement_);
 }
 
 void ResourcesPanelUI::OnEnable() { transform()->SetAsFirstSibling(); }

@@ -12,6 +12,7 @@
 #include "core/vocabulary/ICraftPanelUI.h"
 #include "core/vocabulary/ProduceResource.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/ScreenFollower.h"
 #include "platform/ui/Text.h"
 
 namespace ash {
@@ -99,6 +100,7 @@ private:
 
     std::vector<ResourceType> shownTypes_;
     bool destroyed_ = false;
+    ScreenPlacement placement_;  ///< the last place over the source
 };
 
 }  // namespace ash

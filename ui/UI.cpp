@@ -179,10 +179,11 @@ void UI::SetTruckTrainCraftPanelMiniPosition() {
     if (ItemImprovement* truck = trainTruck.get()) {
         Main* m = main ? main.get() : Main::shared(*this);
         PlaceOverWorldPoint(*mini->transform(), truck->transform()->position(), {0.0f, 100.0f, 0.0f},
-                            m && m->mainCamera ? m->mainCamera.get() : nullptr);
+                            m && m->mainCamera ? m->mainCamera.get() : nullptr, miniPlacement_);
     }
     ITutorial* t = TutorialRunner();
-    const bool hold = IsTrainPartInCraft(false) || (t && t->IsBeforeTag("playerCloseTrainCraftPanel")) ||
+    static const std::string kCloseTag = "playerCloseTrainCraftPanel";
+    const bool hold = IsTrainPartInCraft(false) || (t && t->IsBeforeTag(kCloseTag)) ||
                       IsOpen(truckTrainCraftPanel.get());
     SetShown(mini, !hold && !IsOpen(howToUploadPanel.get()));
 }
@@ -341,6 +342,9 @@ void UI::CheckEndLevel() {
 // ------------------------------------------------------------------ each frame
 
 void UI::Update() {
+    // the tags are made once: each frame asks for them
+    static const std::string kCraftBtnTag = "tutorial_8074", kDynamiteTag = "tutorial_2552",
+                             kExpeditionBtnTag = "tutorial_9909";
     if (engine().scene().name() == "VideoScene") return;
     Main* m = main ? main.get() : Main::shared(*this);
     ITutorial* t = TutorialRunner();
@@ -352,12 +356,12 @@ void UI::Update() {
         if (Text* txt = expeditionText.get()) txt->text = GetLocalizedString(tm->status, tm->status);
     }
     if (craftBtn) {
-        craftBtn->SetShown(!(t && t->IsBeforeTag("tutorial_8074")));
+        craftBtn->SetShown(!(t && t->IsBeforeTag(kCraftBtnTag)));
         SetBtnInteractable(craftBtn.get(), !craftItem);
     }
     if (GameObject* icon = dynamiteIcon.get())
-        SetShown(icon, !(t && t->IsBeforeTag("tutorial_2552")) && icon->tag() != "DontShowOnStart");
-    if (expeditionBtn) expeditionBtn->SetShown(!(t && t->IsBeforeTag("tutorial_9909")));
+        SetShown(icon, !(t && t->IsBeforeTag(kDynamiteTag)) && icon->tag() != "DontShowOnStart");
+    if (expeditionBtn) expeditionBtn->SetShown(!(t && t->IsBeforeTag(kExpeditionBtnTag)));
     if (GameObject* icon = nextCraftItemReadyIcon.get()) {
         bool lit = !requaredResourcesListTemp.empty() && !craftItem && m &&
                    !requaredResourcesListTemp.front().list.empty();

@@ -24,6 +24,7 @@
 #include "platform/scene/GameObject.h"
 #include "craft/ItemImprovement.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenFollower.h"
 #include "platform/ui/Text.h"
 
 namespace ash {
@@ -221,6 +222,7 @@ private:
     bool IsAdAwarePanel(const GameObject* panel) const;
     bool IsTrainPartInCraft(bool withFills) const;
     std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> resourcePanels_;  ///< (object, its panel)
+    ScreenPlacement miniPlacement_;  ///< the mini panel's last place over the train truck
 };
 
 }  // namespace ash

@@ -171,7 +171,6 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         if (c.mode == AnimatorConditionMode::If && !on) return false;
         if (c.mode == AnimatorConditionMode::IfNot && GetBool(c.parameter)) return false;
     }
-    if (t.exitTime > 0.0f && normalizedTime() < t.exitTime) return false;
     return true;
 }
 
@@ -182,8 +181,10 @@ Animator::TransitionKey Animator::CurrentTransitionKey() const {
 
 bool Animator::TryTransition() {
     // most frames nothing the conditions read has changed: the answer is the last one
-    if (quiet_ && quietKey_ == CurrentTransitionKey()) return false;
-    bool timed = false;  // an exit-time transition was in reach: the clip time may open it
+    // (an exit-time transition whose conditions hold opens once the clip reaches its time)
+    if (quiet_ && quietKey_ == CurrentTransitionKey() && normalizedTime() < quietUntil_) return false;
+    // the earliest exit time of a transition in reach that waits only for the clip time
+    float opensAt = std::numeric_limits<float>::infinity();
     // the name stays valid until Enter below, after which the search ends
     const bool valid = state_ >= 0 && state_ < static_cast<int>(controller->states.size());
     const std::string_view current = valid ? std::string_view(controller->states[static_cast<size_t>(state_)].name)
@@ -192,9 +193,12 @@ bool Animator::TryTransition() {
         for (const auto& t : controller->transitions) {
             const bool fromAny = t.from.empty() || t.from == "Any";
             if (pass == 0 ? !fromAny : (fromAny || t.from != current)) continue;
-            timed = timed || t.exitTime > 0.0f;
             // conditions first: they fail far more often than the target is missing
             if (!ConditionsHold(t)) continue;
+            if (t.exitTime > 0.0f && normalizedTime() < t.exitTime) {
+                opensAt = std::min(opensAt, t.exitTime);
+                continue;
+            }
             const int target = StateIndex(t.to);
             if (target < 0) continue;
             if (fromAny && !t.canTransitionToSelf && target == state_) continue;
@@ -205,8 +209,9 @@ bool Animator::TryTransition() {
             return true;
         }
     }
-    quiet_ = !timed;
-    if (quiet_) quietKey_ = CurrentTransitionKey();
+    quiet_ = true;
+    quietKey_ = CurrentTransitionKey();
+    quietUntil_ = opensAt;
     return false;
 }
 

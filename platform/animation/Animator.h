@@ -93,6 +93,7 @@ private:
     void Note(Record::Kind kind, std::string_view name, float value = 0);
     void Enter(int stateIndex);
     bool TryTransition();
+    /// The transition's conditions on the parameters (its exit time aside).
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Advance(float clipSeconds);
     /// Fires the events of the current state with lo < time <= hi (lo inclusive when asked).
@@ -125,7 +126,8 @@ private:
     int unanswered_ = 0;
 
     /// What the choice of a transition depends on besides the clip time: a search that
-    /// found none under this key, with no exit-time transition in reach, finds none again.
+    /// found none under this key finds none again as long as the clip's normalized time
+    /// stays below the earliest exit time that alone held a transition back.
     struct TransitionKey {
         unsigned long long generation = 0, parameters = 0;
         const AnimatorController* controller = nullptr;
@@ -136,6 +138,8 @@ private:
     TransitionKey CurrentTransitionKey() const;
     unsigned long long parameters_ = 0;  ///< bumped whenever a bool or a trigger changes
     bool quiet_ = false;                 ///< quietKey_ holds a search that found nothing
+    /// ...which holds while the clip's normalized time stays below this.
+    float quietUntil_ = 0;
     TransitionKey quietKey_;
 };
 

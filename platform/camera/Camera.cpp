@@ -58,15 +58,38 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
     return ViewportPointToRay({screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), 0});
 }
 
-Camera* Camera::main() {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    for (GameObject* go : e->scene().FindGameObjectsWithTag("MainCamera")) {
+namespace {
+Camera* SearchMainCamera(const Scene& scene) {
+    static const std::string kTag = "MainCamera";
+    for (GameObject* go : scene.FindGameObjectsWithTag(kTag)) {
         if (!go->activeInHierarchy()) continue;
         for (Camera* c : go->GetComponents<Camera>())
             if (c->enabled()) return c;
     }
     return nullptr;
+}
+
+/// The last answer of the search, per thread (engines may run on several), for one scene
+/// as it stood: the search reads only tags, activity, enabled flags and which objects and
+/// cameras exist, all of which move the scene's tree version.
+struct MainCameraCache {
+    uint64_t sceneId = 0, treeVersion = 0;
+    Ref<Camera> camera;
+};
+thread_local MainCameraCache tMainCamera;
+}  // namespace
+
+Camera* Camera::main() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    const Scene& scene = e->scene();
+    MainCameraCache& c = tMainCamera;
+    if (c.sceneId != scene.id() || c.treeVersion != scene.treeVersion()) {
+        c.camera = SearchMainCamera(scene);
+        c.sceneId = scene.id();
+        c.treeVersion = scene.treeVersion();
+    }
+    return c.camera.get();
 }
 
 }  // namespace ash

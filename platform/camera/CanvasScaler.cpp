@@ -1,6 +1,7 @@
 #include "platform/camera/CanvasScaler.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/camera/Screen.h"
 #include "platform/scene/GameObject.h"
@@ -16,9 +17,36 @@ float CanvasScaler::ScaleFactor() const {
     return std::pow(2.0f, Mathf::LerpUnclamped(lw, lh, m));
 }
 
+namespace {
+// bit for bit: -0 and 0 differ, a NaN equals the same NaN
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+bool CanvasScaler::FactorKey::operator==(const FactorKey& o) const {
+    return mode == o.mode && SameBits(scaleFactor, o.scaleFactor) && SameBits(refX, o.refX) &&
+           SameBits(refY, o.refY) && SameBits(match, o.match) && width == o.width && height == o.height;
+}
+
+CanvasScaler::FactorKey CanvasScaler::CurrentKey() const {
+    return {uiScaleMode, scaleFactor, referenceResolution.x, referenceResolution.y, matchWidthOrHeight,
+            Screen::width(), Screen::height()};
+}
+
 void CanvasScaler::Apply() {
-    float s = ScaleFactor();
-    if (Transform* t = transform()) t->SetLocalScale({s, s, s});
+    const FactorKey key = CurrentKey();
+    if (!haveFactor_ || !(key == factorKey_)) {
+        factor_ = ScaleFactor();
+        factorKey_ = key;
+        haveFactor_ = true;
+    }
+    const float s = factor_;
+    Transform* t = transform();
+    if (!t) return;
+    // the same scale again would only give the root a new change stamp, and every pose
+    // kept below it would be worked out anew for the same result
+    const Vector3& now = t->localScale();
+    if (SameBits(now.x, s) && SameBits(now.y, s) && SameBits(now.z, s)) return;
+    t->SetLocalScale({s, s, s});
 }
 
 }  // namespace ash

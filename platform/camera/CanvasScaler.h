@@ -35,6 +35,20 @@ public:
     void Update() override { Apply(); }
     /// Puts the factor into the root's local scale.
     void Apply();
+
+private:
+    /// What the factor was last worked out from: the same inputs give the same factor,
+    /// so a frame with nothing changed costs a compare instead of two logarithms and a power.
+    struct FactorKey {
+        ScaleMode mode = ScaleMode::ConstantPixelSize;
+        float scaleFactor = 0, refX = 0, refY = 0, match = 0;
+        int width = 0, height = 0;
+        bool operator==(const FactorKey&) const;
+    };
+    FactorKey CurrentKey() const;
+    bool haveFactor_ = false;
+    FactorKey factorKey_;
+    float factor_ = 1.0f;
 };
 
 }  // namespace ash

@@ -21,9 +21,18 @@ ScreenSystem* Sys() {
 }
 }  // namespace
 
-int Screen::width() { return Sys() ? Sys()->width : 1080; }
-int Screen::height() { return Sys() ? Sys()->height : 1920; }
-float Screen::dpi() { return Sys() ? Sys()->dpi : 440.0f; }
+int Screen::width() {
+    const ScreenSystem* s = Sys();
+    return s ? s->width : 1080;
+}
+int Screen::height() {
+    const ScreenSystem* s = Sys();
+    return s ? s->height : 1920;
+}
+float Screen::dpi() {
+    const ScreenSystem* s = Sys();
+    return s ? s->dpi : 440.0f;
+}
 void Screen::SetResolution(int w, int h) {
     if (ScreenSystem* s = Sys()) s->SetResolution(w, h);
 }

@@ -65,6 +65,29 @@ void InputSystem::Advance(long long frame, double now) {
     }
     taps_.clear();
 
+    // most frames have nothing queued: the walk over the queue would change nothing
+    if (!queue_.empty()) ApplyQueued(frame, now);
+
+    touches_.clear();
+    for (const Live& l : live_) touches_.push_back(l.touch);
+
+    const Live* prim = Primary();
+    down_ = prim && prim->touch.phase == TouchPhase::Began;
+    up_ = prim && (prim->touch.phase == TouchPhase::Ended || prim->touch.phase == TouchPhase::Canceled);
+    held_ = prim && !up_;
+    pointerDelta_ = prim ? prim->touch.deltaPosition : Vector2();
+    if (prim) pointer_ = prim->touch.position;
+    if (screenTaps && !taps_.empty()) {
+        // a widget's handler may read the input again: it sees this frame's touches and the
+        // taps left for the world so far
+        std::vector<Tap> recognised;
+        recognised.swap(taps_);
+        for (const Tap& t : recognised)
+            if (!screenTaps(t)) taps_.push_back(t);
+    }
+}
+
+void InputSystem::ApplyQueued(long long frame, double now) {
     auto find = [this](int finger) -> Live* {
         for (Live& l : live_)
             if (l.touch.fingerId == finger) return &l;
@@ -144,24 +167,6 @@ void InputSystem::Advance(long long frame, double now) {
         }
     }
     queue_ = std::move(later);
-
-    touches_.clear();
-    for (const Live& l : live_) touches_.push_back(l.touch);
-
-    const Live* prim = Primary();
-    down_ = prim && prim->touch.phase == TouchPhase::Began;
-    up_ = prim && (prim->touch.phase == TouchPhase::Ended || prim->touch.phase == TouchPhase::Canceled);
-    held_ = prim && !up_;
-    pointerDelta_ = prim ? prim->touch.deltaPosition : Vector2();
-    if (prim) pointer_ = prim->touch.position;
-    if (screenTaps && !taps_.empty()) {
-        // a widget's handler may read the input again: it sees this frame's touches and the
-        // taps left for the world so far
-        std::vector<Tap> recognised;
-        recognised.swap(taps_);
-        for (const Tap& t : recognised)
-            if (!screenTaps(t)) taps_.push_back(t);
-    }
 }
 
 const InputSystem::Live* InputSystem::Primary() const {

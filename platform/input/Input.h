@@ -101,6 +101,9 @@ private:
     };
     void EnsureFrame();
     void Advance(long long frame, double now);
+    /// Shows the queued events that are due this frame (in feed order, one change per
+    /// finger and frame); the rest stay queued.
+    void ApplyQueued(long long frame, double now);
     const Live* Primary() const;
 
     std::deque<Pending> queue_;

@@ -15,6 +15,7 @@ void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     GameObject* go = gameObject();
+    if (go && go->scene()) go->scene()->NoteTreeChanged();
     if (on && go && go->scene() && !go->isTemplate()) go->scene()->startsMayRun_ = true;
     if (!go || go->isTemplate() || !awoken_ || !go->activeInHierarchy()) return;
     if (on && !enabledCalled_) {

@@ -50,6 +50,11 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
+void GameObject::SetTag(std::string t) {
+    tag_ = std::move(t);
+    if (scene_) scene_->NoteTreeChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -67,6 +72,7 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool was = activeInHierarchy_;
     if (now == was) return;
     activeInHierarchy_ = now;
+    if (scene_) scene_->NoteTreeChanged();
     Ref<GameObject> self(this);
     if (!isTemplate_ && scene_ && !destroyMarked_) {
         if (now) scene_->OnActivated(this);

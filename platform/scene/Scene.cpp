@@ -1,13 +1,21 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/log/Assert.h"
 #include "platform/loop/Engine.h"
 
 namespace ash {
 
-Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+namespace {
+uint64_t NextSceneId() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
+Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)), id_(NextSceneId()) {}
 
 Scene::~Scene() {
     // unloading calls OnDisable / OnDestroy like any destroy, roots in order; the object
@@ -98,6 +106,7 @@ GameObject* Scene::CopyTree(const GameObject* src, Transform* parent, std::map<c
         parent->children_.push_back(&go->transform_);
     }
     go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    ++treeChanges_;  // tag, activity and parent were set after the object was made
     map[src] = go;
     map[&src->transform_] = &go->transform_;
     for (const auto& c : src->components_) {

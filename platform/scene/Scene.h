@@ -23,6 +23,9 @@ public:
     ~Scene();
 
     const std::string& name() const { return name_; }
+    /// Unique per run among all scenes (a cache keyed on treeVersion() adds it, so that a
+    /// later scene at the same address never passes for an earlier one).
+    uint64_t id() const { return id_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
     /// Keeps `go`'s root object (and its tree) when the scene is replaced by another. The
@@ -139,6 +142,13 @@ private:
 public:
     /// Changes whenever an object or component is added to or leaves the scene.
     uint64_t structureVersion() const { return structureVersion_; }
+    /// Changes whenever a search by tag, activity, parent or enabled flag may find something
+    /// else: besides the structure changes above, an object (de)activated, given a tag, moved
+    /// to another parent or among its siblings, a behaviour enabled or disabled. (Both
+    /// counters only grow, so their sum changes whenever either does.)
+    uint64_t treeVersion() const { return structureVersion_ + treeChanges_; }
+    /// Called by objects, transforms and behaviours on the changes treeVersion() follows.
+    void NoteTreeChanged() { ++treeChanges_; }
     /// An active object by name, or by path "A/B/C" from a root.
     GameObject* Find(const std::string& nameOrPath) const;
     /// Any object (active or not) by path "A/B/C" from a root.
@@ -259,6 +269,8 @@ private:
     // looked up by class only, never iterated, so its order does not matter
     mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
     uint64_t structureVersion_ = 1;
+    uint64_t treeChanges_ = 0;
+    const uint64_t id_;
 };
 
 }  // namespace ash

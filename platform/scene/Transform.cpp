@@ -100,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
         Touch();
     }
+    if (Scene* s = owner_->scene()) s->NoteTreeChanged();
     owner_->OnParentChanged();
 }
 
@@ -115,6 +116,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     const int at = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + at, this);
+    if (Scene* s = owner_->scene()) s->NoteTreeChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {

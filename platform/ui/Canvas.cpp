@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <cstring>
+
 #include "platform/camera/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/UiSystem.h"
@@ -13,8 +15,14 @@ void Canvas::Awake() {
 
 void Canvas::Place() {
     const ScreenSystem& s = engine().GetSystem<ScreenSystem>();
-    if (Transform* t = transform(); t && !t->parent())
-        t->SetPosition({static_cast<float>(s.width) * 0.5f, static_cast<float>(s.height) * 0.5f, 0.0f});
+    Transform* t = transform();
+    if (!t || t->parent()) return;
+    const Vector3 centre{static_cast<float>(s.width) * 0.5f, static_cast<float>(s.height) * 0.5f, 0.0f};
+    // a root's position is its local one: where it already stands, a new change stamp would
+    // only have every pose kept below it worked out anew for the same result
+    const Vector3& now = t->localPosition();
+    if (std::memcmp(&now, &centre, sizeof centre) == 0) return;
+    t->SetPosition(centre);
 }
 
 }  // namespace ash

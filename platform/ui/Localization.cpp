@@ -76,7 +76,8 @@ bool LocalizationSystem::TryGetTranslation(const std::string& term, std::string&
 
 std::string LocalizationSystem::GetLocalizedString(const std::string& term, const std::string& defaultValue) const {
     std::string s;
-    return TryGetTranslation(term, s) ? s : defaultValue;
+    if (TryGetTranslation(term, s)) return s;  // moved out, not copied
+    return defaultValue;
 }
 
 void LocalizationSystem::Dump(nlohmann::json& out) const {

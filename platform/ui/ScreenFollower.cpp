@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenFollower.h"
 
+#include <cstring>
+
 #include "platform/camera/Camera.h"
 
 namespace ash {
@@ -12,6 +14,41 @@ bool PlaceOverWorldPoint(Transform& panel, const Vector3& world, const Vector3& 
     panel.SetPosition({s.x, s.y, 0.0f});
     panel.SetLocalPosition(panel.localPosition() + raise);
     return true;
+}
+
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+bool ScreenPlacement::Key::operator==(const Key& o) const {
+    return camera == o.camera && cameraStamp == o.cameraStamp && parentStamp == o.parentStamp && parent == o.parent &&
+           std::memcmp(&fieldOfView, &o.fieldOfView, sizeof fieldOfView) == 0 && width == o.width &&
+           height == o.height && SameBits(world, o.world) && SameBits(raise, o.raise);
+}
+
+bool PlaceOverWorldPoint(Transform& panel, const Vector3& world, const Vector3& raise, const Camera* camera,
+                         ScreenPlacement& keep) {
+    const Camera* cam = camera ? camera : Camera::main();
+    if (!cam) return false;
+    const Transform* parent = panel.parent();
+    ScreenPlacement::Key key;
+    key.camera = cam;
+    key.cameraStamp = cam->transform()->chainStamp();
+    key.parent = parent;
+    key.parentStamp = parent ? parent->chainStamp() : 0;
+    key.fieldOfView = cam->fieldOfView;
+    key.width = cam->pixelWidth();
+    key.height = cam->pixelHeight();
+    key.world = world;
+    key.raise = raise;
+    if (keep.valid && keep.key == key && (!keep.onScreen || SameBits(panel.localPosition(), keep.local)))
+        return keep.onScreen;
+    const bool on = PlaceOverWorldPoint(panel, world, raise, cam);
+    keep.valid = true;
+    keep.key = key;
+    keep.onScreen = on;
+    keep.local = panel.localPosition();
+    return on;
 }
 
 void ScreenFollower::Follow() {

@@ -17,6 +17,31 @@ class Camera;
 /// @return false (panel unmoved) without a camera, or when the point is behind it
 bool PlaceOverWorldPoint(Transform& panel, const Vector3& world, const Vector3& raise, const Camera* camera = nullptr);
 
+/// What one panel's last placement was worked out from and gave: the camera, its pose
+/// (chain stamp) and field of view, the screen size, the point, the raise and the pose of
+/// the panel's parent. Under the same inputs the placement is the same, bit for bit.
+struct ScreenPlacement {
+    struct Key {
+        const Camera* camera = nullptr;
+        uint64_t cameraStamp = 0, parentStamp = 0;
+        const Transform* parent = nullptr;
+        float fieldOfView = 0;
+        int width = 0, height = 0;
+        Vector3 world, raise;
+        bool operator==(const Key&) const;  ///< floats bit for bit
+    };
+    bool valid = false;
+    Key key;
+    bool onScreen = false;
+    Vector3 local;  ///< the panel's local position it left (when on screen)
+};
+
+/// The same placement, skipped when `keep` holds one made under the same inputs and the
+/// panel still stands where it left it: the panel then keeps its change stamp, and so do
+/// the poses kept below it.
+bool PlaceOverWorldPoint(Transform& panel, const Vector3& world, const Vector3& raise, const Camera* camera,
+                         ScreenPlacement& keep);
+
 class ScreenFollower : public Behaviour {
     ASH_COMPONENT(ScreenFollower)
 public:

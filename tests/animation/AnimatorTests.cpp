@@ -203,6 +203,91 @@ TEST_F(AnimatorFixture, ExitTimeReturnsAfterTheClip) {
     EXPECT_EQ(listener->Count("Hit"), 1);
 }
 
+/// Changes a bool no transition reads on its animator every frame, so that the animator
+/// searches its transitions afresh each frame instead of keeping the last answer.
+class ParameterChurn : public Behaviour {
+    ASH_COMPONENT(ParameterChurn)
+public:
+    void Update() override {
+        if (auto* a = GetComponent<Animator>()) a->SetBool("Churn", !a->GetBool("Churn"));
+    }
+};
+
+// exit-time transitions (alone or with conditions) open on the same frame whether the
+// frames before were answered from the kept search or searched afresh
+TEST_F(AnimatorFixture, ExitTimesOpenOnTheFrameAFreshSearchWouldTakeThem) {
+    controller->states.push_back(State("Work", 1.0f, true));
+    controller->states.push_back(State("Run", 0.4f, true));
+    controller->transitions.push_back(OnTrigger("Work"));
+    AnimatorTransition fast;  // held back by its condition and its exit time
+    fast.from = "Work";
+    fast.to = "Run";
+    fast.exitTime = 0.5f;
+    fast.conditions.push_back({"Fast", AnimatorConditionMode::If});
+    AnimatorTransition done;  // held back by its exit time alone, past the first round
+    done.from = "Work";
+    done.to = "Idle";
+    done.exitTime = 1.5f;
+    AnimatorTransition back;
+    back.from = "Run";
+    back.to = "Work";
+    back.exitTime = 2.0f;
+    back.conditions.push_back({"Fast", AnimatorConditionMode::IfNot});
+    controller->transitions.insert(controller->transitions.end(), {fast, done, back});
+    struct Change {
+        double at;
+        const char* bool_;  ///< a bool to set, or none
+        bool value;
+        float speed;        ///< a speed to set when >= 0
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+    };
+    const Case cases[] = {
+        {"nothing set", {}},
+        {"fast before its exit time", {{0.2, "Fast", true, -1}}},
+        {"fast after its exit time", {{0.8, "Fast", true, -1}}},
+        {"fast, then slow in the run", {{0.3, "Fast", true, -1}, {0.7, "Fast", false, -1}}},
+        {"twice the speed", {{0.1, nullptr, false, 2.0f}}},
+        {"paused and resumed", {{0.4, nullptr, false, 0.0f}, {0.9, nullptr, false, 1.0f}}},
+        {"another trigger while working", {{0.6, "Work", true, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make();
+        Animator* kept = animator;
+        GameObject* other = engine->scene().CreateObject("Fresh");
+        auto* fresh = other->AddComponent<Animator>();
+        fresh->controller = controller;
+        fresh->historyLimit = 100000;  // the churn notes a record each frame
+        other->AddComponent<ParameterChurn>();
+        for (Animator* a : {kept, fresh}) a->SetTrigger("Work");
+        double now = 0;
+        for (const Change& ch : c.changes) {
+            engine->RunFor(ch.at - now);
+            now = ch.at;
+            for (Animator* a : {kept, fresh}) {
+                if (ch.bool_ && std::string(ch.bool_) == "Work") a->SetTrigger("Work");
+                else if (ch.bool_) a->SetBool(ch.bool_, ch.value);
+                if (ch.speed >= 0) a->SetSpeed(ch.speed);
+            }
+        }
+        engine->RunFor(4.0 - now);
+        auto states = [](const Animator* a) {
+            std::vector<std::pair<double, std::string>> out;
+            for (const auto& r : a->history())
+                if (r.kind == Animator::Record::Kind::State) out.emplace_back(r.time, r.name);
+            return out;
+        };
+        EXPECT_EQ(states(kept), states(fresh));
+        EXPECT_GE(states(kept).size(), 3u);  // the clip ended at least once by its exit time
+        EXPECT_EQ(kept->normalizedTime(), fresh->normalizedTime());
+        engine->scene().DestroyImmediate(kept->gameObject());
+        engine->scene().DestroyImmediate(other);
+    }
+}
+
 TEST_F(AnimatorFixture, AnEventThatChangesStateStopsTheOldClipsEvents) {
     controller->states.push_back(State("Combo", 1.0f, true, {{0.2f, "Hit"}, {0.2f, "Swing"}, {0.1f, "Pose"}}));
     controller->transitions.push_back(OnTrigger("Combo"));

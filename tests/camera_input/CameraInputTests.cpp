@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/support/PhysicsFixture.h"
 #include "content/ActionRegistry.h"
@@ -112,6 +113,73 @@ TEST_F(CameraTest, MainIsTheEnabledTaggedCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     other->SetTag("MainCamera");
     EXPECT_EQ(Camera::main(), other->GetComponent<Camera>());
+}
+
+// What a search over the scene finds now: the first enabled camera on an active object
+// tagged "MainCamera", objects in scene order.
+Camera* SearchedMainCamera(Scene& scene) {
+    for (GameObject* go : scene.FindGameObjectsWithTag("MainCamera"))
+        for (Camera* c : go->GetComponents<Camera>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+TEST_F(CameraTest, MainFollowsEveryChangeOfTheScene) {
+    Scene& scene = engine.scene();
+    GameObject* rig = scene.CreateObject("Rig");
+    GameObject* second = scene.CreateObject("Second", rig->transform());
+    second->SetTag("MainCamera");
+    Camera* secondCam = second->AddComponent<Camera>();
+    GameObject* hidden = scene.CreateObject("Hidden");
+    hidden->SetActive(false);
+    Camera* extra = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first camera off", [&] { cam->SetEnabled(false); }},
+        {"rig off", [&] { rig->SetActive(false); }},
+        {"rig on", [&] { rig->SetActive(true); }},
+        {"first camera on", [&] { cam->SetEnabled(true); }},
+        {"first object off", [&] { camObj->SetActive(false); }},
+        {"second moved under a hidden parent", [&] { second->transform()->SetParent(hidden->transform()); }},
+        {"hidden parent shown", [&] { hidden->SetActive(true); }},
+        {"first object on", [&] { camObj->SetActive(true); }},
+        {"first object untagged", [&] { camObj->SetTag("Untagged"); }},
+        {"a disabled camera added first on the second object",
+         [&] {
+             extra = second->AddComponent<Camera>();
+             extra->SetEnabled(false);
+         }},
+        {"second camera off", [&] { secondCam->SetEnabled(false); }},
+        {"extra camera on", [&] { extra->SetEnabled(true); }},
+        {"extra camera destroyed", [&] { scene.DestroyImmediate(extra); }},
+        {"a new tagged camera object",
+         [&] {
+             GameObject* n = scene.CreateObject("New");
+             n->SetTag("MainCamera");
+             n->AddComponent<Camera>();
+         }},
+        {"first object tagged again", [&] { camObj->SetTag("MainCamera"); }},
+        {"first object destroyed", [&] { scene.DestroyImmediate(camObj); }},
+        {"made from a template", [&] {
+             GameObject* t = scene.CreateTemplateObject("CamTemplate");
+             t->SetTag("MainCamera");
+             t->AddComponent<Camera>();
+             scene.Instantiate(t);
+             scene.DestroyImmediate(scene.Find("New"));
+         }},
+    };
+    EXPECT_EQ(Camera::main(), cam);
+    for (const Step& st : steps) {
+        st.change();
+        SCOPED_TRACE(st.what);
+        Camera* expected = SearchedMainCamera(scene);
+        EXPECT_EQ(Camera::main(), expected);
+        EXPECT_EQ(Camera::main(), expected);  // asked again with nothing changed
+    }
+    EXPECT_NE(Camera::main(), nullptr);  // the walk ends on a live camera
 }
 
 // ---- touch input ----
@@ -304,6 +372,46 @@ TEST_F(CameraTest, CanvasScaleFollowsTheScreen) {
     s->uiScaleMode = ScaleMode::ConstantPixelSize;
     s->scaleFactor = 3;
     EXPECT_EQ(s->ScaleFactor(), 3.0f);
+}
+
+TEST_F(CameraTest, CanvasScaleIsRedoneOnEveryInputOfTheFactor) {
+    GameObject* canvas = engine.scene().CreateObject("Canvas");
+    auto* s = canvas->AddComponent<CanvasScaler>();
+    GameObject* panel = engine.scene().CreateObject("Panel", canvas->transform());
+    panel->transform()->SetLocalPosition({100, 200, 0});
+    Screen::SetResolution(1080, 1920);
+    s->matchWidthOrHeight = 0.5f;
+    engine.Step();
+    const Vector3 before = panel->transform()->position();  // read so that it is kept
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"screen width", [] { Screen::SetResolution(720, 1920); }},
+        {"screen height", [] { Screen::SetResolution(720, 1280); }},
+        {"reference width", [&] { s->referenceResolution.x = 900; }},
+        {"match", [&] { s->matchWidthOrHeight = 0.7f; }},
+        {"reference height", [&] { s->referenceResolution.y = 1600; }},
+        {"constant size", [&] { s->uiScaleMode = ScaleMode::ConstantPixelSize; }},
+        {"factor", [&] { s->scaleFactor = 2.5f; }},
+        {"back to the screen", [&] { s->uiScaleMode = ScaleMode::ScaleWithScreenSize; }},
+        {"scale set by someone else", [&] { canvas->transform()->SetLocalScale({4, 4, 4}); }},
+    };
+    float last = canvas->transform()->localScale().x;
+    EXPECT_FLOAT_EQ(before.x, 100.0f * s->ScaleFactor());
+    for (const Case& c : cases) {
+        c.change();
+        engine.Step();
+        SCOPED_TRACE(c.what);
+        const float f = s->ScaleFactor();
+        EXPECT_EQ(canvas->transform()->localScale(), Vector3(f, f, f));
+        EXPECT_FLOAT_EQ(panel->transform()->position().x, 100.0f * f);
+        if (std::string(c.what) != "scale set by someone else") {
+            EXPECT_NE(f, last);  // each case changes the factor
+        }
+        last = f;
+    }
 }
 
 // ---- script actions ----

@@ -4,6 +4,8 @@
 // release of the load.
 #include "tests/expeditions/ExpeditionTestSupport.h"
 
+#include <functional>
+
 #include "core/vocabulary/IResourceProducerExtention.h"
 #include "producers/AbstractResourceProducer.h"
 #include "tests/support/LogClaims.h"
@@ -136,6 +138,47 @@ TEST(Load, TheButtonStaysOffWhileATruckCarriesALoad) {
     EXPECT_NE(w.Truck(0)->GetLoad(), nullptr);
     EXPECT_FALSE(w.Manager()->GetButtonState());
     ASSERT_TRUE(w.StepUntil([&] { return w.Truck(0)->GetLoad() == nullptr; }, 600));
+    EXPECT_TRUE(w.Manager()->GetButtonState());
+}
+
+// the button reads the trucks' loads afresh after every change of what lies below them
+TEST(Load, TheButtonFollowsEveryChangeBelowTheTrucks) {
+    ExpeditionWorld w;
+    w.Step(0.5);
+    ASSERT_TRUE(w.Manager()->GetButtonState());
+    Scene& scene = w.e().scene();
+    GameObject* load = nullptr;
+    Transform* point1 = w.Go("Trucks/Truck1/Body/ResourceProducerPoint")->transform();
+    Transform* point0 = w.Go("Trucks/Truck0/Body/ResourceProducerPoint")->transform();
+    const std::vector<Ref<AbstractTransport>> fleet = w.Manager()->pickupLists;
+    auto newLoad = [&] { load = scene.Instantiate(scene.GetTemplate("ExpeditionLoad"), point1); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a load made on truck 1", newLoad},
+        {"moved off the trucks", [&] { load->transform()->SetParent(nullptr); }},
+        {"moved onto truck 0", [&] { load->transform()->SetParent(point0); }},
+        {"its producer destroyed", [&] { scene.DestroyImmediate(load->GetComponent<AbstractResourceProducer>()); }},
+        {"the empty object destroyed", [&] { scene.DestroyImmediate(load); }},
+        {"another load on truck 1", newLoad},
+        {"truck 1 taken out of the list", [&] { w.Manager()->pickupLists = {fleet[0]}; }},
+        {"truck 1 back in the list", [&] { w.Manager()->pickupLists = fleet; }},
+        {"the load hidden (loads count hidden too)", [&] { load->SetActive(false); }},
+        {"the load destroyed at the frame's end", [&] {
+             scene.Destroy(load);
+             w.Step(0.05);
+         }},
+    };
+    for (const Step& st : steps) {
+        st.change();
+        SCOPED_TRACE(st.what);
+        bool loaded = false;
+        for (const Ref<AbstractTransport>& t : w.Manager()->pickupLists) loaded = loaded || (t && t->GetLoad());
+        EXPECT_EQ(w.Manager()->GetButtonState(), !loaded);
+        EXPECT_EQ(w.Manager()->GetButtonState(), !loaded);  // asked again with nothing changed
+    }
     EXPECT_TRUE(w.Manager()->GetButtonState());
 }
 

@@ -1,5 +1,7 @@
 // The widgets' own rules: slider values, toggles, control states and colours, panels
 // opened by bindings, rows laid out in folders, scroll windows and floating panels.
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
@@ -165,6 +167,70 @@ TEST_F(ScreenTest, AFloatingPanelStaysOverItsTargetAsTheCameraMoves) {
     engine.Step();
     EXPECT_FALSE(f->onScreen());
     EXPECT_EQ(Center("Canvas/GamePanels/TruckPanel").x, before.x);
+}
+
+// a placement kept from an earlier call gives what a fresh placement gives, after each
+// change of what it reads
+TEST_F(ScreenTest, AKeptPlacementMatchesAFreshOneAfterEveryChange) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Transform* folder = Obj("Canvas/GamePanels")->transform();
+    GameObject* kept = engine.scene().CreateObject("Kept", folder);
+    GameObject* fresh = engine.scene().CreateObject("Fresh", folder);
+    GameObject* camRig = engine.scene().CreateObject("CamRig");
+    GameObject* other = engine.scene().CreateObject("OtherCam");
+    Camera* otherCam = other->AddComponent<Camera>();
+    other->transform()->SetPosition({0, 30, -30});
+    other->transform()->SetEulerAngles({45, 0, 0});
+    ScreenPlacement keep;
+    Vector3 point = Obj("World/Truck")->transform()->position();
+    Vector3 raise{0, 100, 0};
+    const Camera* given = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"camera moved", [&] { cam->transform()->SetPosition(cam->transform()->position() + Vector3(1, 0, 0)); }},
+        {"camera turned", [&] { cam->transform()->SetEulerAngles({40, 5, 0}); }},
+        {"camera's parent moved",
+         [&] {
+             cam->transform()->SetParent(camRig->transform());
+             camRig->transform()->SetPosition({0, 2, 0});
+         }},
+        {"field of view", [&] { cam->fieldOfView = 45; }},
+        {"screen size", [&] { engine.GetSystem<ScreenSystem>().SetResolution(720, 1280); }},
+        {"canvas scale follows the screen", [&] { engine.Step(); }},
+        {"point", [&] { point = point + Vector3(0, 0, 2); }},
+        {"raise", [&] { raise = {0, 50, 0}; }},
+        {"folder moved", [&] { folder->SetLocalPosition(folder->localPosition() + Vector3(10, 0, 0)); }},
+        {"panel moved by someone else", [&] { kept->transform()->SetLocalPosition({1, 2, 3}); }},
+        {"panels under another parent",
+         [&] {
+             kept->transform()->SetParent(Obj("Canvas")->transform(), false);
+             fresh->transform()->SetParent(Obj("Canvas")->transform(), false);
+         }},
+        {"another camera given", [&] { given = otherCam; }},
+        {"point behind the camera", [&] { point = other->transform()->position() - other->transform()->forward() * 5.0f; }},
+        {"panel moved while behind", [&] { kept->transform()->SetLocalPosition({7, 7, 0}); }},
+        {"point in front again", [&] { point = Obj("World/Truck")->transform()->position(); }},
+        {"main camera again", [&] { given = nullptr; }},
+    };
+    for (const Step& st : steps) {
+        st.change();
+        SCOPED_TRACE(st.what);
+        fresh->transform()->SetLocalPosition(kept->transform()->localPosition());  // as the kept one stands
+        const bool a = PlaceOverWorldPoint(*kept->transform(), point, raise, given, keep);
+        const bool b = PlaceOverWorldPoint(*fresh->transform(), point, raise, given);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(kept->transform()->localPosition(), fresh->transform()->localPosition());
+        // again with nothing changed: the same place, the panel's stamp kept
+        const uint64_t stamp = kept->transform()->chainStamp();
+        EXPECT_EQ(PlaceOverWorldPoint(*kept->transform(), point, raise, given, keep), b);
+        EXPECT_EQ(kept->transform()->localPosition(), fresh->transform()->localPosition());
+        EXPECT_EQ(kept->transform()->chainStamp(), stamp);
+    }
 }
 
 TEST_F(ScreenTest, TheScreenDescriptionHoldsWhatThePlayerSees) {
