@@ -179,35 +179,54 @@ Animator::TransitionKey Animator::CurrentTransitionKey() const {
             controller->states.size()};
 }
 
+bool Animator::FromAny(const AnimatorTransition& t) { return t.from.empty() || t.from == "Any"; }
+
+const std::vector<size_t>& Animator::TransitionsInReach() {
+    const AnimatorController* c = controller.get();
+    Reach& r = reach_;
+    if (r.controller.get() == c && r.transitions == c->transitions.data() && r.transitionCount == c->transitions.size() &&
+        r.states == c->states.data() && r.stateCount == c->states.size() && r.state == state_)
+        return r.order;
+    r.controller = controller;
+    r.transitions = c->transitions.data();
+    r.transitionCount = c->transitions.size();
+    r.states = c->states.data();
+    r.stateCount = c->states.size();
+    r.state = state_;
+    r.order.clear();
+    const bool valid = state_ >= 0 && state_ < static_cast<int>(c->states.size());
+    const std::string_view current =
+        valid ? std::string_view(c->states[static_cast<size_t>(state_)].name) : std::string_view();
+    // those from any state first, then those from this one, each in list order
+    for (size_t i = 0; i < c->transitions.size(); ++i)
+        if (FromAny(c->transitions[i])) r.order.push_back(i);
+    for (size_t i = 0; i < c->transitions.size(); ++i)
+        if (!FromAny(c->transitions[i]) && c->transitions[i].from == current) r.order.push_back(i);
+    return r.order;
+}
+
 bool Animator::TryTransition() {
     // most frames nothing the conditions read has changed: the answer is the last one
     // (an exit-time transition whose conditions hold opens once the clip reaches its time)
     if (quiet_ && quietKey_ == CurrentTransitionKey() && normalizedTime() < quietUntil_) return false;
     // the earliest exit time of a transition in reach that waits only for the clip time
     float opensAt = std::numeric_limits<float>::infinity();
-    // the name stays valid until Enter below, after which the search ends
-    const bool valid = state_ >= 0 && state_ < static_cast<int>(controller->states.size());
-    const std::string_view current = valid ? std::string_view(controller->states[static_cast<size_t>(state_)].name)
-                                           : std::string_view();
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : controller->transitions) {
-            const bool fromAny = t.from.empty() || t.from == "Any";
-            if (pass == 0 ? !fromAny : (fromAny || t.from != current)) continue;
-            // conditions first: they fail far more often than the target is missing
-            if (!ConditionsHold(t)) continue;
-            if (t.exitTime > 0.0f && normalizedTime() < t.exitTime) {
-                opensAt = std::min(opensAt, t.exitTime);
-                continue;
-            }
-            const int target = StateIndex(t.to);
-            if (target < 0) continue;
-            if (fromAny && !t.canTransitionToSelf && target == state_) continue;
-            for (const auto& c : t.conditions)
-                if (c.mode == AnimatorConditionMode::If) ResetTrigger(c.parameter);
-            quiet_ = false;
-            Enter(target);
-            return true;
+    for (const size_t i : TransitionsInReach()) {
+        const AnimatorTransition& t = controller->transitions[i];
+        // conditions first: they fail far more often than the target is missing
+        if (!ConditionsHold(t)) continue;
+        if (t.exitTime > 0.0f && normalizedTime() < t.exitTime) {
+            opensAt = std::min(opensAt, t.exitTime);
+            continue;
         }
+        const int target = StateIndex(t.to);
+        if (target < 0) continue;
+        if (FromAny(t) && !t.canTransitionToSelf && target == state_) continue;
+        for (const auto& c : t.conditions)
+            if (c.mode == AnimatorConditionMode::If) ResetTrigger(c.parameter);
+        quiet_ = false;
+        Enter(target);
+        return true;
     }
     quiet_ = true;
     quietKey_ = CurrentTransitionKey();

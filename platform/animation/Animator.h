@@ -93,6 +93,21 @@ private:
     void Note(Record::Kind kind, std::string_view name, float value = 0);
     void Enter(int stateIndex);
     bool TryTransition();
+    static bool FromAny(const AnimatorTransition& t);
+    /// The transitions a search from the current state looks at, in its order: those from
+    /// any state, then those from this state (places in the controller's list). Kept under
+    /// the controller's lists (as the transition key reads them: a controller is designer
+    /// data, not edited in place while animators play it) and the state.
+    const std::vector<size_t>& TransitionsInReach();
+    struct Reach {
+        std::shared_ptr<const AnimatorController> controller;  ///< held: its address is not reused
+        const AnimatorTransition* transitions = nullptr;
+        const AnimatorState* states = nullptr;
+        size_t transitionCount = 0, stateCount = 0;
+        int state = -2;
+        std::vector<size_t> order;
+    };
+    Reach reach_;
     /// The transition's conditions on the parameters (its exit time aside).
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Advance(float clipSeconds);

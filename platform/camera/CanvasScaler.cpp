@@ -28,8 +28,9 @@ bool CanvasScaler::FactorKey::operator==(const FactorKey& o) const {
 }
 
 CanvasScaler::FactorKey CanvasScaler::CurrentKey() const {
-    return {uiScaleMode, scaleFactor, referenceResolution.x, referenceResolution.y, matchWidthOrHeight,
-            Screen::width(), Screen::height()};
+    FactorKey k{uiScaleMode, scaleFactor, referenceResolution.x, referenceResolution.y, matchWidthOrHeight, 0, 0};
+    Screen::Size(k.width, k.height);
+    return k;
 }
 
 void CanvasScaler::Apply() {

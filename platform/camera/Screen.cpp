@@ -29,6 +29,11 @@ int Screen::height() {
     const ScreenSystem* s = Sys();
     return s ? s->height : 1920;
 }
+void Screen::Size(int& width, int& height) {
+    const ScreenSystem* s = Sys();
+    width = s ? s->width : 1080;
+    height = s ? s->height : 1920;
+}
 float Screen::dpi() {
     const ScreenSystem* s = Sys();
     return s ? s->dpi : 440.0f;

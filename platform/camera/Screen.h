@@ -21,6 +21,8 @@ struct Screen {
     static int width();
     static int height();
     static float dpi();
+    /// Width and height with one look-up of the screen.
+    static void Size(int& width, int& height);
     static void SetResolution(int w, int h);
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
 
 namespace ash {
 
@@ -37,8 +38,7 @@ bool PlaceOverWorldPoint(Transform& panel, const Vector3& world, const Vector3& 
     key.parent = parent;
     key.parentStamp = parent ? parent->chainStamp() : 0;
     key.fieldOfView = cam->fieldOfView;
-    key.width = cam->pixelWidth();
-    key.height = cam->pixelHeight();
+    Screen::Size(key.width, key.height);  // the camera's pixel size
     key.world = world;
     key.raise = raise;
     if (keep.valid && keep.key == key && (!keep.onScreen || SameBits(panel.localPosition(), keep.local)))
