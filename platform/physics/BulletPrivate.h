@@ -56,6 +56,15 @@ struct ColliderRec {
     Ref<Collider> ref;
     uint64_t id = 0;
 
+    // A static collider the last sync found with nothing to do ("settled"): the next sync
+    // passes it by while every input of that visit is the same (see Syncer::StillSettled).
+    // The raw pointers are the component, its object and its transform: they stay as long as
+    // `ref` reads as alive (a component never changes objects).
+    bool settled = false;
+    const Collider* col = nullptr;
+    const GameObject* go = nullptr;
+    const Transform* tr = nullptr;
+
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
@@ -183,6 +192,9 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<uint64_t, uint64_t>, detail::PairInfo> touching;
     /// Changes whenever a rigidbody joins or leaves the world.
     uint64_t bodiesVersion = 1;
+    /// Room for a body's compound children while the sync works them out.
+    std::vector<btTransform> scratchLocal;
+    std::vector<btCollisionShape*> scratchShapes;
 
     ~Impl();
 };

@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -116,6 +117,34 @@ bool SameParams(const ShapeParams& built, const Collider& c, const Vector3& scal
     return ParamsOf(c, scale, hull) == built;
 }
 
+/// The bits in which two floats differ (0: the same bits).
+uint32_t BitDiff(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
+uint32_t BitDiff(const Vector3& a, const Vector3& b) {
+    return BitDiff(a.x, b.x) | BitDiff(a.y, b.y) | BitDiff(a.z, b.z);
+}
+
+/// Whether a box, sphere or capsule collider's shape fields have the bits of those `f` was
+/// made from (by ParamsOf): then ParamsOf would give `f` again, scale aside.
+bool SameFieldBits(const Collider& c, const ShapeParams& f) {
+    switch (f.kind) {
+        case ColliderShape::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            return (BitDiff(b.center, f.center) | BitDiff(b.size, f.dims)) == 0;
+        }
+        case ColliderShape::Sphere: {
+            auto& k = static_cast<const SphereCollider&>(c);
+            return (BitDiff(k.center, f.center) | BitDiff(k.radius, f.dims.x)) == 0;
+        }
+        case ColliderShape::Capsule: {
+            auto& k = static_cast<const CapsuleCollider&>(c);
+            return (BitDiff(k.center, f.center) | BitDiff(k.radius, f.dims.x) | BitDiff(k.height, f.dims.y) |
+                    static_cast<uint32_t>(k.direction ^ f.direction)) == 0;
+        }
+        case ColliderShape::Mesh: break;
+    }
+    return false;
+}
+
 /// World radius and full height of a capsule under `scale`.
 void CapsuleDims(const CapsuleCollider& k, const Vector3& scale, float& r, float& h, int& axis) {
     axis = k.direction < 0 || k.direction > 2 ? 1 : k.direction;
@@ -211,9 +240,11 @@ struct Syncer {
         if (b.state) b.state->body = nullptr;
     }
 
-    /// Builds (or keeps) the Bullet shape of a collider; false when it has none.
-    bool EnsureShape(ColliderRec& r, const Collider& c, bool hull) {
-        if (r.hasShape && SameParams(r.built, c, r.worldScale, hull)) return r.shape != nullptr;
+    /// Builds (or keeps) the Bullet shape of a collider; false when it has none. `kept`
+    /// says whether the shape it had was kept.
+    bool EnsureShape(ColliderRec& r, const Collider& c, bool hull, bool& kept) {
+        kept = r.hasShape && SameParams(r.built, c, r.worldScale, hull);
+        if (kept) return r.shape != nullptr;
         return BuildShape(r, c, hull);
     }
 
@@ -363,10 +394,11 @@ struct Syncer {
         const btTransform bodyT = MakeTransform(pos, rot);
         const btTransform inv = bodyT.inverse();
 
-        // compound children relative to the body's origin
-        std::vector<btTransform> local;
-        std::vector<btCollisionShape*> shapes;
-        local.reserve(kids.size());
+        // compound children relative to the body's origin (lists kept from sync to sync)
+        std::vector<btTransform>& local = im.scratchLocal;
+        std::vector<btCollisionShape*>& shapes = im.scratchShapes;
+        local.clear();
+        shapes.clear();
         for (ColliderRec* c : kids) {
             Collider* col = c->ref.get();
             Vector3 cpos = c->worldPos + CenterOffset(*col, c->worldRot, c->worldScale);
@@ -542,6 +574,8 @@ struct Syncer {
         // 3. colliders: standalone objects now, compound children collected per body
         for (auto& cp : im.colliders) {
             ColliderRec& c = *cp;
+            if (c.settled && StillSettled(c)) continue;
+            c.settled = false;
             Collider* col = c.ref.get();
             bool wasLive = c.live;
             c.live = col->IsLive();
@@ -572,7 +606,8 @@ struct Syncer {
             if (body && !body->live) body = nullptr;
             c.body = body;
             const bool child = body && !c.trigger;
-            if (!EnsureShape(c, *col, child)) {
+            bool keptShape = false;
+            if (!EnsureShape(c, *col, child, keptShape)) {
                 RemoveStandalone(c);
                 c.live = false;
                 continue;
@@ -582,6 +617,16 @@ struct Syncer {
                 body->pendingChildren.push_back(&c);
             } else {
                 PlaceStandalone(c, *col, c.trigger ? (body ? kBodyTrigger : kStaticTrigger) : kStaticSolid);
+                // static (no rigidbody above it at all), its shape kept from the fields it has
+                // now and its object placed from the pose it has now: a visit under the same
+                // inputs does nothing
+                if (!c.foundBody && keptShape && c.built.kind != ColliderShape::Mesh && c.inWorld &&
+                    c.placedSteady && c.placedStamp == c.poseStamp && c.placedShape == c.shapeBuilds) {
+                    c.settled = true;
+                    c.col = col;
+                    c.go = col->gameObject();
+                    c.tr = c.go->transform();
+                }
             }
         }
         // 4. bodies
@@ -602,6 +647,21 @@ struct Syncer {
             }
             SyncBody(b, b.pendingChildren);
         }
+    }
+
+    /// Whether a visit of a settled collider would find what the visit that settled it found,
+    /// bit for bit: still live, the same layer, trigger flag, chain stamp (so the same pose
+    /// and world scale), shape field bits (so the same shape) and no rigidbody above it (the
+    /// same set of bodies and the same chain). Such a visit reads the same, keeps the shape,
+    /// gives the object the same flags and leaves it where it is: no call into the library
+    /// changes anything, so passing it by leaves every state as the visit would. Records of
+    /// destroyed components are gone by now (step 1), so the pointers are good.
+    bool StillSettled(const ColliderRec& c) const {
+        const Collider& col = *c.col;
+        const GameObject& go = *c.go;
+        return col.enabled && go.activeInHierarchy() && !go.isTemplate() && go.layer() == c.layer &&
+               col.isTrigger == c.trigger && c.foundVersion == im.bodiesVersion && c.inWorld &&
+               c.tr->chainStamp() == c.poseStamp && SameFieldBits(col, c.built);
     }
 
     std::map<const Rigidbody*, BodyRec*> byComponent;  ///< filled on the first search of a sync

@@ -15,6 +15,14 @@
 namespace ash::test {
 namespace {
 
+/// A test name made of a case's label.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string n;
+    for (const char* p = info.param.label; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+}
+
 using Edit = std::function<void(GameObject& base, GameObject& post, BoxCollider& box)>;
 
 struct EditCase {
@@ -137,11 +145,71 @@ INSTANTIATE_TEST_SUITE_P(
                  }, {0, 0, 0}, 4.5f, {}, Physics::AllLayers, "Base"},
         EditCase{"destroyed", [](GameObject&, GameObject& post, BoxCollider& b) { post.scene()->Destroy(&b); },
                  {0, 0, 0}, -1}),
-    [](const ::testing::TestParamInfo<EditCase>& info) {
-        std::string n;
-        for (const char* p = info.param.label; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return n;
-    });
+    CaseName<EditCase>);
+
+// Spheres and capsules standing still: an edit of any one of their shape fields is seen by
+// the next step's rays like a box's is.
+struct ShapeEditCase {
+    const char* label;
+    std::function<Collider*(GameObject&)> make;
+    std::function<void(Collider&)> edit;
+    Vector3 rayOrigin;  ///< the ray runs along +x from here
+    float before;       ///< distance to the hit before the edit; negative: no hit
+    float after;
+};
+
+void PrintTo(const ShapeEditCase& c, std::ostream* os) { *os << c.label; }
+
+class StillShapeEditTest : public ::testing::TestWithParam<ShapeEditCase>, public PhysicsFixture {};
+
+TEST_P(StillShapeEditTest, NextStepSeesTheEdit) {
+    const ShapeEditCase& c = GetParam();
+    GameObject* go = engine.scene().CreateObject("Shape");
+    go->transform()->SetPosition({5, 0, 0});
+    Collider* col = c.make(*go);
+    auto distance = [&] {
+        RaycastHit hit;
+        if (!Physics::Raycast(c.rayOrigin, {1, 0, 0}, hit, 100.0f, Physics::AllLayers)) return -1.0f;
+        EXPECT_EQ(hit.gameObject, go) << c.label;
+        return hit.distance;
+    };
+    for (int i = 0; i < 5; ++i) engine.Step();
+    EXPECT_NEAR(distance(), c.before, 1e-3f) << c.label;
+    c.edit(*col);
+    engine.Step();
+    EXPECT_NEAR(distance(), c.after, 1e-3f) << c.label;
+}
+
+SphereCollider* MakeSphere(GameObject& go) { return go.AddComponent<SphereCollider>(); }
+// along x, 2 long: its ends are at x = 4 and 6
+CapsuleCollider* MakeCapsule(GameObject& go) {
+    auto* k = go.AddComponent<CapsuleCollider>();
+    k->direction = 0;
+    return k;
+}
+SphereCollider& AsSphere(Collider& c) { return static_cast<SphereCollider&>(c); }
+CapsuleCollider& AsCapsule(Collider& c) { return static_cast<CapsuleCollider&>(c); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, StillShapeEditTest,
+    ::testing::Values(
+        ShapeEditCase{"sphere grows", MakeSphere, [](Collider& c) { AsSphere(c).radius = 1.5f; }, {0, 0, 0}, 4.5f,
+                      3.5f},
+        ShapeEditCase{"sphere centre moves", MakeSphere, [](Collider& c) { AsSphere(c).center = {-2, 0, 0}; },
+                      {0, 0, 0}, 4.5f, 2.5f},
+        ShapeEditCase{"sphere centre moves off the ray", MakeSphere,
+                      [](Collider& c) { AsSphere(c).center = {0, 0, 3}; }, {0, 0, 0}, 4.5f, -1},
+        ShapeEditCase{"capsule grows longer", MakeCapsule, [](Collider& c) { AsCapsule(c).height = 4; }, {0, 0, 0},
+                      4.0f, 3.0f},
+        ShapeEditCase{"capsule turns upright", MakeCapsule, [](Collider& c) { AsCapsule(c).direction = 1; },
+                      {0, 0, 0}, 4.0f, 4.5f},
+        // a ray 0.8 above the axis misses the thin capsule and meets the fat one's round end
+        ShapeEditCase{"capsule gets fatter", MakeCapsule, [](Collider& c) { AsCapsule(c).radius = 1; },
+                      {0, 0.8f, 0}, -1, 4.4f},
+        ShapeEditCase{"capsule centre moves", MakeCapsule, [](Collider& c) { AsCapsule(c).center = {-1, 0, 0}; },
+                      {0, 0, 0}, 4.0f, 3.0f},
+        ShapeEditCase{"capsule disabled", MakeCapsule, [](Collider& c) { c.enabled = false; }, {0, 0, 0}, 4.0f, -1}),
+    CaseName<ShapeEditCase>);
 
 // In its first physics step, puts up a box in front of the others and casts a ray at once.
 class LateBuilder : public Behaviour {
