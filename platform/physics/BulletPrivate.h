@@ -64,37 +64,38 @@ struct ColliderRec {
     const Collider* col = nullptr;
     const GameObject* go = nullptr;
     const Transform* tr = nullptr;
+    // what the last sync found (these and the above lie together: the check of a settled
+    // collider reads only them, its component, its object and its transforms)
+    bool live = false;
+    bool trigger = false;
+    bool inWorld = false;  ///< its standalone object is in the world
+    int layer = 0;
+    uint64_t poseStamp = 0;     ///< the transform's chain stamp when worldPos/Rot/Scale were read (0 = never)
+    uint64_t foundVersion = 0;  ///< bodies version of the rigidbody search below (0: never)
+    ShapeParams built;          ///< what its shape was built from
 
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
-    ShapeParams built;
     bool hasShape = false;
     uint64_t shapeBuilds = 0;  ///< counts the shapes built for it (a new one: the object is placed again)
     bool badMeshLogged = false;
 
-    // what the last sync found
-    bool live = false;
-    int layer = 0;
-    bool trigger = false;
     BodyRec* body = nullptr;  ///< the body it moves with (as a compound child, or riding as a trigger)
     Vector3 worldPos;         ///< object position
     Quaternion worldRot;
     Vector3 worldScale{1, 1, 1};
-    uint64_t poseStamp = 0;   ///< the transform's chain stamp when worldPos/Rot/Scale were read (0 = never)
     bool poseFinite = true;   ///< worldPos and worldScale are finite
 
     // the rigidbody found above it, kept while its parent chain and the set of bodies stay
     std::vector<const Transform*> bodyChain;  ///< its transform and every parent, upward
     BodyRec* foundBody = nullptr;             ///< record of the rigidbody found (null: none)
-    uint64_t foundVersion = 0;                ///< bodies version of the search (0: never)
     uint64_t foundStamp = 0;                  ///< chain stamp the search was last confirmed under
 
     // a standalone Bullet object (static colliders and every trigger)
     std::unique_ptr<btCollisionObject> object;
     ObjectTag tag;
-    bool inWorld = false;
     int group = 0;
     Vector3 objPos;
     Quaternion objRot;
