@@ -590,7 +590,9 @@ struct Syncer {
             c.layer = go->layer();
             c.trigger = col->isTrigger;
             // the world pose is read again only when the object or a parent has moved
-            if (const uint64_t stamp = t->chainStamp(); stamp != c.poseStamp) {
+            const uint64_t stamp = t->chainStamp();
+            const bool stoodStill = stamp == c.poseStamp;
+            if (!stoodStill) {
                 c.worldPos = t->position();
                 c.worldRot = t->rotation();
                 c.worldScale = t->lossyScale();
@@ -619,8 +621,9 @@ struct Syncer {
                 PlaceStandalone(c, *col, c.trigger ? (body ? kBodyTrigger : kStaticTrigger) : kStaticSolid);
                 // static (no rigidbody above it at all), its shape kept from the fields it has
                 // now and its object placed from the pose it has now: a visit under the same
-                // inputs does nothing
-                if (!c.foundBody && keptShape && c.built.kind != ColliderShape::Mesh && c.inWorld &&
+                // inputs does nothing. Only one that stood still since the last visit settles:
+                // one that moves each step would only fail the check each time.
+                if (stoodStill && !c.foundBody && keptShape && c.built.kind != ColliderShape::Mesh && c.inWorld &&
                     c.placedSteady && c.placedStamp == c.poseStamp && c.placedShape == c.shapeBuilds) {
                     c.settled = true;
                     c.col = col;
@@ -659,9 +662,9 @@ struct Syncer {
     bool StillSettled(const ColliderRec& c) const {
         const Collider& col = *c.col;
         const GameObject& go = *c.go;
-        return col.enabled && go.activeInHierarchy() && !go.isTemplate() && go.layer() == c.layer &&
-               col.isTrigger == c.trigger && c.foundVersion == im.bodiesVersion && c.inWorld &&
-               c.tr->chainStamp() == c.poseStamp && SameFieldBits(col, c.built);
+        return c.tr->chainStamp() == c.poseStamp && col.enabled && go.activeInHierarchy() && !go.isTemplate() &&
+               go.layer() == c.layer && col.isTrigger == c.trigger && c.foundVersion == im.bodiesVersion &&
+               c.inWorld && SameFieldBits(col, c.built);
     }
 
     std::map<const Rigidbody*, BodyRec*> byComponent;  ///< filled on the first search of a sync
