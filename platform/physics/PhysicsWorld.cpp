@@ -574,8 +574,10 @@ struct Syncer {
         // 3. colliders: standalone objects now, compound children collected per body
         for (auto& cp : im.colliders) {
             ColliderRec& c = *cp;
-            if (c.settled && StillSettled(c)) continue;
-            c.settled = false;
+            if (c.settled) {
+                if (StillSettled(c)) continue;
+                c.settled = false;
+            }
             Collider* col = c.ref.get();
             bool wasLive = c.live;
             c.live = col->IsLive();
