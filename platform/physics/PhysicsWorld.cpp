@@ -679,12 +679,19 @@ struct Syncer {
     BodyRec* FoundBody(ColliderRec& c, const Collider& col, uint64_t chainStamp) {
         if (c.foundVersion == im.bodiesVersion && c.foundStamp == chainStamp) return c.foundBody;
         const Transform* t = col.transform();
-        bool same = c.foundVersion == im.bodiesVersion;
-        size_t n = 0;
-        for (const Transform* p = t; p && same; p = p->parent(), ++n)
-            same = n < c.bodyChain.size() && c.bodyChain[n] == p;
         c.foundStamp = chainStamp;
-        if (same && n == c.bodyChain.size()) return c.foundBody;
+        if (c.foundVersion == im.bodiesVersion) {
+            // the same chain: the transform and all its parents are the ones kept, in order
+            const Transform* const* chain = c.bodyChain.data();
+            const size_t size = c.bodyChain.size();
+            const Transform* p = t;
+            size_t n = 0;
+            while (p && n < size && chain[n] == p) {
+                p = p->parent();
+                ++n;
+            }
+            if (!p && n == size) return c.foundBody;
+        }
         c.bodyChain.clear();
         for (const Transform* p = t; p; p = p->parent()) c.bodyChain.push_back(p);
         c.foundVersion = im.bodiesVersion;
