@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 
 #include "core/Main.h"
 #include "core/vocabulary/ILootContainer.h"
@@ -18,6 +16,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/log/DebugLog.h"
+#include "platform/math/SameBits.h"
 #include "platform/loop/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -118,14 +117,6 @@ bool HumanCollector::IsStuckWithinReach(float remaining) {
     return true;
 }
 
-namespace {
-// the same bits (a -0 is not a 0 here: a turn from either may end differently)
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 bool HumanCollector::TurnInputs::SameAs(const TurnInputs& o) const {
     return parent == o.parent && parentStamp == o.parentStamp && SameBits(there, o.there) &&

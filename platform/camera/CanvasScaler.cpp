@@ -1,9 +1,9 @@
 #include "platform/camera/CanvasScaler.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/camera/Screen.h"
+#include "platform/math/SameBits.h"
 #include "platform/scene/GameObject.h"
 
 namespace ash {
@@ -16,11 +16,6 @@ float CanvasScaler::ScaleFactor() const {
     float m = Mathf::Clamp01(matchWidthOrHeight);
     return std::pow(2.0f, Mathf::LerpUnclamped(lw, lh, m));
 }
-
-namespace {
-// bit for bit: -0 and 0 differ, a NaN equals the same NaN
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-}  // namespace
 
 bool CanvasScaler::FactorKey::operator==(const FactorKey& o) const {
     return mode == o.mode && SameBits(scaleFactor, o.scaleFactor) && SameBits(refX, o.refX) &&

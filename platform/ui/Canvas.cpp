@@ -1,8 +1,7 @@
 #include "platform/ui/Canvas.h"
 
-#include <cstring>
-
 #include "platform/camera/Screen.h"
+#include "platform/math/SameBits.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/UiSystem.h"
 
@@ -21,7 +20,7 @@ void Canvas::Place() {
     // a root's position is its local one: where it already stands, a new change stamp would
     // only have every pose kept below it worked out anew for the same result
     const Vector3& now = t->localPosition();
-    if (std::memcmp(&now, &centre, sizeof centre) == 0) return;
+    if (SameBits(now, centre)) return;
     t->SetPosition(centre);
 }
 

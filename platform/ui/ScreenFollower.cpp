@@ -1,9 +1,8 @@
 #include "platform/ui/ScreenFollower.h"
 
-#include <cstring>
-
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/math/SameBits.h"
 
 namespace ash {
 
@@ -17,13 +16,9 @@ bool PlaceOverWorldPoint(Transform& panel, const Vector3& world, const Vector3& 
     return true;
 }
 
-namespace {
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-}  // namespace
-
 bool ScreenPlacement::Key::operator==(const Key& o) const {
     return camera == o.camera && cameraStamp == o.cameraStamp && parentStamp == o.parentStamp && parent == o.parent &&
-           std::memcmp(&fieldOfView, &o.fieldOfView, sizeof fieldOfView) == 0 && width == o.width &&
+           SameBits(fieldOfView, o.fieldOfView) && width == o.width &&
            height == o.height && SameBits(world, o.world) && SameBits(raise, o.raise);
 }
 
