@@ -145,6 +145,7 @@ LayerMesh MakeLayerMesh(const NavMeshBuildSettings& settings, const std::vector<
 MeshStore::~MeshStore() { Release(); }
 
 void MeshStore::Release() {
+    ++tileChanges_;  // the query object goes: nothing found on it holds any more
     dtFreeNavMeshQuery(query_);
     dtFreeTileCache(cache_);
     dtFreeNavMesh(nav_);
@@ -471,8 +472,16 @@ dtPolyRef MeshStore::FindNearest(const Vector3& p, const Vector3& halfExtents, c
                                  Vector3& onMesh) const {
     if (!query_) return 0;
     float c[3] = {p.x, p.y, p.z}, e[3] = {halfExtents.x, halfExtents.y, halfExtents.z}, out[3] = {p.x, p.y, p.z};
+    // the search reads the point, the box, the filter and the mesh's tiles, nothing else
+    const NearestMemo::Key key = NearestMemo::KeyOf(c, e, f);
+    if (const NearestMemo::Answer* kept = nearest_.Find(tileChanges_, key)) {
+        ++nearestKept_;
+        if (kept->ref) onMesh = {kept->point[0], kept->point[1], kept->point[2]};
+        return kept->ref;
+    }
     dtPolyRef ref = 0;
-    if (dtStatusFailed(query_->findNearestPoly(c, e, &f, &ref, out))) return 0;
+    if (dtStatusFailed(query_->findNearestPoly(c, e, &f, &ref, out))) ref = 0;
+    nearest_.Keep(tileChanges_, key, {ref, {out[0], out[1], out[2]}});
     if (ref) onMesh = {out[0], out[1], out[2]};
     return ref;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/navigation/detail/NearestMemo.h"
 #include "platform/navigation/detail/TileBuilder.h"
 
 namespace ash::navdetail {
@@ -60,7 +61,9 @@ public:
     const Bounds& volume() const { return volume_; }
     /// Changes whenever the Detour mesh object is replaced (agents must be placed again).
     uint64_t generation() const { return generation_; }
-    /// Changes whenever tiles of the Detour mesh may have been removed, added or rebuilt.
+    /// Changes whenever tiles of the Detour mesh may have been removed, added or rebuilt,
+    /// and whenever the mesh or its query object is set up again or let go: every change
+    /// of what a query on the mesh reads.
     uint64_t tileChanges() const { return tileChanges_; }
     int tileCount() const;
     int layerCount() const;
@@ -85,8 +88,12 @@ public:
     // ---- queries ----
     dtNavMesh* nav() const { return nav_; }
     dtNavMeshQuery* query() const { return query_; }
-    /// The nearest polygon within a box around `p`; 0 when none.
+    /// The nearest polygon within a box around `p` (metres); 0 when none. `onMesh` gets the
+    /// nearest point on it, and is left as it was when there is none. Answers are kept
+    /// while the mesh stands still (see NearestMemo): the same as a fresh search, bit for bit.
     dtPolyRef FindNearest(const Vector3& p, const Vector3& halfExtents, const dtQueryFilter& f, Vector3& onMesh) const;
+    /// Nearest-polygon queries answered from the kept answers so far.
+    uint64_t nearestKeptAnswers() const { return nearestKept_; }
     /// Designer area of a polygon (-1 for none).
     int AreaOf(dtPolyRef ref) const;
     /// Path between two points already on the mesh; returns the status.
@@ -131,6 +138,8 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     struct MeshProcess;
     MeshProcess* process_ = nullptr;
+    mutable NearestMemo nearest_;
+    mutable uint64_t nearestKept_ = 0;
 };
 
 }  // namespace ash::navdetail
