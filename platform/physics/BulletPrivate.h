@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/AabbCachingWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -148,33 +149,6 @@ struct PairInfo {
     bool trigger = false;
     std::vector<ContactPoint> contactsForA;  ///< normals pointing toward a
     Vector3 velocityA, velocityB;            ///< before the step
-};
-
-/// A dynamics world that keeps the bounding box it last computed for each static object,
-/// with the shape and pose it came from, and hands the broadphase the kept box while
-/// those stay the same. The broadphase gets the same calls, with the same boxes, in the same
-/// order as when every box is computed afresh each step, so it grows the same tree and
-/// finds the same pairs; only the recomputing is saved. Only shapes marked here are kept
-/// (shapes never change after they are built; the mark tells a new shape from an old one
-/// that had the same address).
-class AabbCachingWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override;
-    /// Gives a newly built shape its own mark.
-    void MarkShape(btCollisionShape& shape) { shape.setUserIndex2(++shapeMarks_); }
-
-private:
-    struct KeptBox {
-        const btCollisionObject* object = nullptr;
-        const btCollisionShape* shape = nullptr;
-        int mark = 0;
-        int flags = 0;
-        btTransform pose;
-        btVector3 min, max;
-    };
-    std::vector<KeptBox> kept_;  ///< by the object's place in the world's object list
-    int shapeMarks_ = 0;
 };
 
 }  // namespace ash::detail

@@ -382,7 +382,7 @@ struct Syncer {
             world.addCollisionObject(r.object.get(), group, MaskFor(group));
             r.inWorld = true;
         } else if (moved) {
-            world.updateSingleAabb(r.object.get());
+            world.UpdateSingleAabbKept(r.object.get());
         }
     }
 
