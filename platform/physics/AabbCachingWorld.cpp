@@ -3,16 +3,58 @@
 #include <cstring>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ash::detail {
 
 namespace {
 
+// Bit-for-bit comparisons of 16-byte blocks, and the box tests of the broadphase's setAabb,
+// done a block at a time where the processor can.
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
+using Mask = __m128i;
+Mask Equal16(const void* a, const void* b) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(static_cast<const __m128i*>(a)), _mm_loadu_si128(static_cast<const __m128i*>(b)));
+}
+Mask Both(Mask a, Mask b) { return _mm_and_si128(a, b); }
+bool All(Mask m) { return _mm_movemask_epi8(m) == 0xFFFF; }
+
+/// Whether the box (mi, mx) meets the volume (btDbvt's Intersect) and the volume contains
+/// it (its Contain), on x, y and z; a NaN fails both. (When the volume contains the box
+/// neither holds a NaN, and then this Intersect and the library's own agree.)
+bool MeetsAndContains(const btDbvtVolume& v, const btVector3& mi, const btVector3& mx) {
+    const __m128 vmi = _mm_loadu_ps(v.Mins().m_floats), vmx = _mm_loadu_ps(v.Maxs().m_floats);
+    const __m128 bmi = _mm_loadu_ps(mi.m_floats), bmx = _mm_loadu_ps(mx.m_floats);
+    const __m128 contains = _mm_and_ps(_mm_cmple_ps(vmi, bmi), _mm_cmple_ps(bmx, vmx));
+    const __m128 meets = _mm_and_ps(_mm_cmple_ps(vmi, bmx), _mm_cmple_ps(bmi, vmx));
+    return (_mm_movemask_ps(_mm_and_ps(contains, meets)) & 7) == 7;
+}
+#else
+using Mask = bool;
+Mask Equal16(const void* a, const void* b) { return std::memcmp(a, b, 16) == 0; }
+Mask Both(Mask a, Mask b) { return a && b; }
+bool All(Mask m) { return m; }
+
+bool MeetsAndContains(const btDbvtVolume& v, const btVector3& mi, const btVector3& mx) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(mi, mx);
+    return Intersect(v, box) && v.Contain(box);
+}
+#endif
+
+static_assert(sizeof(btVector3) == 16 && sizeof(btTransform) == 64);
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     // bit for bit: a box computed from these bits is the box computed from those
-    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    return All(Both(Both(Equal16(x, y), Equal16(x + 16, y + 16)), Both(Equal16(x + 32, y + 32), Equal16(x + 48, y + 48))));
 }
 
-bool SameVector(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, sizeof(btVector3)) == 0; }
+bool SameBox(const btVector3& min, const btVector3& max, const btVector3& keptMin, const btVector3& keptMax) {
+    return All(Both(Equal16(&min, &keptMin), Equal16(&max, &keptMax)));
+}
 
 // The broadphase's stage lists are linked through links[0] (toward the head) and links[1]
 // (toward the tail); a proxy joins a list at its head.
@@ -31,12 +73,14 @@ void PushFront(btDbvtProxy* item, btDbvtProxy*& head) {
 
 }  // namespace
 
-bool AabbCachingWorld::Keepable(const btCollisionObject& obj) {
+inline bool AabbCachingWorld::Keepable(const btCollisionObject& obj) {
     const btCollisionShape* shape = obj.getCollisionShape();
     return obj.isStaticObject() && shape && shape->getUserIndex2() > 0;
 }
 
-bool AabbCachingWorld::Holds(const KeptBox& k, const btCollisionObject& obj) {
+inline bool AabbCachingWorld::Holds(const KeptBox& k, const btCollisionObject& obj) {
+    // k.object is set only for a keepable object, with its shape, mark and flags: the same
+    // shape, mark and flags now mean it is still keepable
     const btCollisionShape* shape = obj.getCollisionShape();
     return k.object == &obj && k.shape == shape && k.mark == shape->getUserIndex2() &&
            k.flags == obj.getCollisionFlags() && SamePose(k.pose, obj.getWorldTransform());
@@ -52,7 +96,7 @@ void AabbCachingWorld::Keep(KeptBox& k, btCollisionObject& obj) {
     m_broadphasePairCache->getAabb(obj.getBroadphaseHandle(), k.min, k.max);
 }
 
-void AabbCachingWorld::HandOver(btBroadphaseProxy* handle, const KeptBox& k) {
+inline void AabbCachingWorld::HandOver(btBroadphaseProxy* handle, const KeptBox& k) {
     // btDbvtBroadphase::setAabb of a proxy in the dynamic set, given the very box it holds
     // and whose tree leaf contains that box (as a leaf always does once the proxy has been
     // placed), does no more than this: the box meets the leaf, so the update of a moving
@@ -63,18 +107,15 @@ void AabbCachingWorld::HandOver(btBroadphaseProxy* handle, const KeptBox& k) {
     // the library call then does what it does.
     if (dbvt_ && handle) {
         auto* p = static_cast<btDbvtProxy*>(handle);
-        if (p->stage >= 0 && p->stage < btDbvtBroadphase::STAGECOUNT && p->leaf && SameVector(p->m_aabbMin, k.min) &&
-            SameVector(p->m_aabbMax, k.max)) {
-            const btDbvtVolume box = btDbvtVolume::FromMM(k.min, k.max);
-            if (Intersect(p->leaf->volume, box) && p->leaf->volume.Contain(box)) {
-                btDbvtBroadphase& bp = *dbvt_;
-                ++bp.m_updates_call;
-                Unlink(p, bp.m_stageRoots[p->stage]);
-                p->stage = bp.m_stageCurrent;
-                PushFront(p, bp.m_stageRoots[bp.m_stageCurrent]);
-                ++shortHandOvers_;
-                return;
-            }
+        if (p->stage >= 0 && p->stage < btDbvtBroadphase::STAGECOUNT && p->leaf &&
+            SameBox(p->m_aabbMin, p->m_aabbMax, k.min, k.max) && MeetsAndContains(p->leaf->volume, k.min, k.max)) {
+            btDbvtBroadphase& bp = *dbvt_;
+            ++bp.m_updates_call;
+            Unlink(p, bp.m_stageRoots[p->stage]);
+            p->stage = bp.m_stageCurrent;
+            PushFront(p, bp.m_stageRoots[bp.m_stageCurrent]);
+            ++shortHandOvers_;
+            return;
         }
     }
     m_broadphasePairCache->setAabb(handle, k.min, k.max, m_dispatcher1);
@@ -97,13 +138,12 @@ void AabbCachingWorld::updateAabbs() {
         KeptBox& k = kept_[static_cast<size_t>(i)];
         // a static object's box comes from its shape and pose only, and always goes to the
         // broadphase (moving objects also depend on their predicted pose: computed each time)
-        const bool keepable = Keepable(*obj);
-        if (keepable && Holds(k, *obj)) {
+        if (Holds(k, *obj)) {
             HandOver(obj->getBroadphaseHandle(), k);
             continue;
         }
         updateSingleAabb(obj);
-        if (keepable) Keep(k, *obj);
+        if (Keepable(*obj)) Keep(k, *obj);
         else k.object = nullptr;
     }
 }

@@ -227,6 +227,13 @@ void Act(Rig& r, Cast& c, int s) {
     if (s == 83) r.Place(c.triggerNaN, At(12, 1, 12));
     if (s == 90) r.Remove(c.boxes[0]);  // the last object takes its place in the world's list
     if (s == 100) r.Place(c.boxes[8], At(6, 2, 6));  // under a sleeping sphere, perhaps
+    if (s == 105 || s == 110) {
+        // a tree leaf that no longer contains its proxy's box (Bullet never leaves one so):
+        // shrunk, it still meets the box; moved away, it does not; either way the tree is updated
+        auto* p = static_cast<btDbvtProxy*>(r.objects[static_cast<size_t>(c.boxes[4])]->getBroadphaseHandle());
+        const btVector3 by = s == 105 ? btVector3(0.1f, 0.1f, 0.1f) : btVector3(50, 0, 0);
+        p->leaf->volume = btDbvtVolume::FromMM(p->m_aabbMin + by, p->m_aabbMax + (s == 105 ? btVector3(0, 0, 0) : by));
+    }
 }
 
 // ---------------------------------------------------------------- the state compared
