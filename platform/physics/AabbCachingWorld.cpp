@@ -11,15 +11,27 @@ namespace ash::detail {
 
 namespace {
 
-// Bit-for-bit comparisons of 16-byte blocks, and the box tests of the broadphase's setAabb,
-// done a block at a time where the processor can.
+// The bit-for-bit comparisons of the kept pose and box, and the box tests of the
+// broadphase's setAabb, done a 16-byte block at a time where the processor can.
 #if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
-using Mask = __m128i;
-Mask Equal16(const void* a, const void* b) {
+static_assert(sizeof(btVector3) == 16 && sizeof(btTransform) == 64);
+
+__m128i Equal16(const void* a, const void* b) {
     return _mm_cmpeq_epi8(_mm_loadu_si128(static_cast<const __m128i*>(a)), _mm_loadu_si128(static_cast<const __m128i*>(b)));
 }
-Mask Both(Mask a, Mask b) { return _mm_and_si128(a, b); }
-bool All(Mask m) { return _mm_movemask_epi8(m) == 0xFFFF; }
+bool All(__m128i m) { return _mm_movemask_epi8(m) == 0xFFFF; }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    // bit for bit: a box computed from these bits is the box computed from those
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    return All(_mm_and_si128(_mm_and_si128(Equal16(x, y), Equal16(x + 16, y + 16)),
+                             _mm_and_si128(Equal16(x + 32, y + 32), Equal16(x + 48, y + 48))));
+}
+
+bool SameBox(const btVector3& min, const btVector3& max, const btVector3& keptMin, const btVector3& keptMax) {
+    return All(_mm_and_si128(Equal16(&min, &keptMin), Equal16(&max, &keptMax)));
+}
 
 /// Whether the box (mi, mx) meets the volume (btDbvt's Intersect) and the volume contains
 /// it (its Contain), on x, y and z; a NaN fails both. (When the volume contains the box
@@ -32,29 +44,17 @@ bool MeetsAndContains(const btDbvtVolume& v, const btVector3& mi, const btVector
     return (_mm_movemask_ps(_mm_and_ps(contains, meets)) & 7) == 7;
 }
 #else
-using Mask = bool;
-Mask Equal16(const void* a, const void* b) { return std::memcmp(a, b, 16) == 0; }
-Mask Both(Mask a, Mask b) { return a && b; }
-bool All(Mask m) { return m; }
+bool SamePose(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+
+bool SameBox(const btVector3& min, const btVector3& max, const btVector3& keptMin, const btVector3& keptMax) {
+    return std::memcmp(&min, &keptMin, sizeof(btVector3)) == 0 && std::memcmp(&max, &keptMax, sizeof(btVector3)) == 0;
+}
 
 bool MeetsAndContains(const btDbvtVolume& v, const btVector3& mi, const btVector3& mx) {
     const btDbvtVolume box = btDbvtVolume::FromMM(mi, mx);
     return Intersect(v, box) && v.Contain(box);
 }
 #endif
-
-static_assert(sizeof(btVector3) == 16 && sizeof(btTransform) == 64);
-
-bool SamePose(const btTransform& a, const btTransform& b) {
-    // bit for bit: a box computed from these bits is the box computed from those
-    const auto* x = reinterpret_cast<const unsigned char*>(&a);
-    const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    return All(Both(Both(Equal16(x, y), Equal16(x + 16, y + 16)), Both(Equal16(x + 32, y + 32), Equal16(x + 48, y + 48))));
-}
-
-bool SameBox(const btVector3& min, const btVector3& max, const btVector3& keptMin, const btVector3& keptMax) {
-    return All(Both(Equal16(&min, &keptMin), Equal16(&max, &keptMax)));
-}
 
 // The broadphase's stage lists are linked through links[0] (toward the head) and links[1]
 // (toward the tail); a proxy joins a list at its head.
