@@ -1,32 +1,17 @@
 #include "platform/navigation/detail/NearestMemo.h"
 
-#include <cstring>
+#include <bit>
 
 namespace ash::navdetail {
-
-namespace {
-
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-/// The part of a key compared first: a different point or box rejects an entry at once.
-bool SameBox(const NearestMemo::Key& a, const NearestMemo::Key& b) {
-    return a.point == b.point && a.extents == b.extents && a.flags == b.flags;
-}
-
-}  // namespace
 
 NearestMemo::Key NearestMemo::KeyOf(const float* point, const float* halfExtents, const dtQueryFilter& filter) {
     Key k;
     for (int i = 0; i < 3; ++i) {
-        k.point[static_cast<size_t>(i)] = Bits(point[i]);
-        k.extents[static_cast<size_t>(i)] = Bits(halfExtents[i]);
+        k.point[static_cast<size_t>(i)] = std::bit_cast<uint32_t>(point[i]);
+        k.extents[static_cast<size_t>(i)] = std::bit_cast<uint32_t>(halfExtents[i]);
     }
     k.flags = static_cast<uint32_t>(filter.getIncludeFlags()) << 16 | filter.getExcludeFlags();
-    for (int a = 0; a < DT_MAX_AREAS; ++a) k.costs[static_cast<size_t>(a)] = Bits(filter.getAreaCost(a));
+    for (int a = 0; a < DT_MAX_AREAS; ++a) k.costs[static_cast<size_t>(a)] = std::bit_cast<uint32_t>(filter.getAreaCost(a));
     return k;
 }
 
@@ -36,9 +21,10 @@ const NearestMemo::Answer* NearestMemo::Find(uint64_t meshState, const Key& key)
         meshState_ = meshState;
         return nullptr;
     }
+    // the key compares its point and box first: another point rejects an entry at once
     for (int i = 0; i < count_; ++i) {
         const Entry& e = entries_[static_cast<size_t>(i)];
-        if (SameBox(e.key, key) && e.key.costs == key.costs) return &e.answer;
+        if (e.key == key) return &e.answer;
     }
     return nullptr;
 }
